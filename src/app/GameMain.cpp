@@ -1,0 +1,181 @@
+#include "app/GameMain.h"
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/Backends.h"
+#include "app/ScriptDriver.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/SceneManager.h"
+#include "platform/Storage.h"
+#include "platform/World.h"
+
+namespace fs = std::filesystem;
+
+std::string GameUsage() {
+    return "usage: game [--headless] [--seed N] [--data-dir DIR] [--content DIR] [--script FILE|-]\n"
+           "            [--frame-step SECONDS] [--scene INDEX] [--log-level debug|info|warning|error]\n";
+}
+
+bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            try {
+                unsigned long s = std::stoul(v);
+                o.seed = static_cast<std::uint32_t>(s);
+            } catch (...) {
+                error = "--seed wants a whole number, got '" + v + "'";
+                return false;
+            }
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+        } else if (a == "--content") {
+            if (!value(o.contentDir)) return false;
+        } else if (a == "--script") {
+            if (!value(o.script)) return false;
+        } else if (a == "--frame-step") {
+            if (!value(v)) return false;
+            try {
+                o.frameStep = std::stod(v);
+            } catch (...) {
+                o.frameStep = -1;
+            }
+            if (!(o.frameStep > 0 && o.frameStep <= 1)) {
+                error = "--frame-step wants seconds in (0, 1], got '" + v + "'";
+                return false;
+            }
+        } else if (a == "--scene") {
+            if (!value(v)) return false;
+            try {
+                o.scene = std::stoi(v);
+            } catch (...) {
+                error = "--scene wants a build index, got '" + v + "'";
+                return false;
+            }
+        } else if (a == "--log-level") {
+            if (!value(v)) return false;
+            if (v == "debug") eng::Log::SetLevel(eng::LogLevel::Debug);
+            else if (v == "info") eng::Log::SetLevel(eng::LogLevel::Info);
+            else if (v == "warning") eng::Log::SetLevel(eng::LogLevel::Warning);
+            else if (v == "error") eng::Log::SetLevel(eng::LogLevel::Error);
+            else {
+                error = "--log-level wants debug, info, warning or error";
+                return false;
+            }
+        } else {
+            error = "unknown argument '" + a + "'";
+            return false;
+        }
+    }
+    if (!o.script.empty()) o.headless = true;
+    return true;
+}
+
+fs::path DefaultContentDir(const char* argv0) {
+    std::error_code ec;
+    if (argv0) {
+        fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
+        for (fs::path p : {exe.parent_path() / "data", exe.parent_path() / "../share/bastion-brawl/data"})
+            if (fs::is_directory(p / "scenes", ec)) return p;
+    }
+    return fs::path(BB_SOURCE_DATA_DIR);
+}
+
+std::unique_ptr<eng::World> MakeGameWorld(GameOptions& options, const char* argv0) {
+    eng::WorldOptions wo;
+    wo.seed = options.seed;
+    wo.headless = options.headless;
+    auto world = std::make_unique<eng::World>(wo);
+    fs::path content = options.contentDir.empty() ? DefaultContentDir(argv0) : fs::path(options.contentDir);
+    world->SetResources(std::make_unique<eng::Resources>(content, world.get()));
+    fs::path data = options.dataDir.empty() ? eng::Storage::DefaultFolder("bastion-brawl") : fs::path(options.dataDir);
+    world->SetStorage(std::make_unique<eng::Storage>(data));
+
+    eng::World* w = world.get();
+    world->AddTestSetting("input.phone", [w](const std::string& v) {
+        if (v != "0" && v != "1") return false;
+        w->input().SetIsPhone(v == "1");
+        return true;
+    });
+    world->AddTestSetting("input.multitouch", [w](const std::string& v) {
+        if (v != "0" && v != "1") return false;
+        w->input().SetMultiTouchEnabled(v == "1");
+        return true;
+    });
+
+    std::string why;
+    if (!InstallBackends(*world, options, why) && !options.headless) {
+        std::cerr << "no window (" << why << "): running headless instead\n";
+        options.headless = true;
+    }
+
+    std::vector<eng::LoadError> errors;
+    if (!world->scenes().ReadBuildList(&errors)) {
+        for (auto& e : errors) eng::Log::Error(e.ToString());
+        return nullptr;
+    }
+    auto op = world->scenes().LoadSceneAsync(options.scene);
+    // The first scene comes up before the first frame, so a broken one stops start-up here.
+    while (!op->isDone) world->scenes().Update();
+    if (op->failed) return nullptr;
+    return world;
+}
+
+static int RunHeadless(eng::World& world, const GameOptions& options) {
+    ScriptDriver driver(world, std::cout, std::cerr, options.frameStep);
+    if (options.script.empty()) {
+        // No script: a short look at the game, for people without a display.
+        std::cerr << "running a short headless demo (no script given)\n";
+        driver.Frames(static_cast<long>(3.0 / options.frameStep));
+        driver.Dump();
+        std::string error;
+        if (world.Screenshot("bastion-brawl-demo.png", error))
+            std::cerr << "wrote bastion-brawl-demo.png\n";
+        else
+            std::cerr << "screenshot: " << error << "\n";
+        return 0;
+    }
+    if (options.script == "-") return driver.Run(std::cin);
+    std::ifstream in(options.script);
+    if (!in) {
+        std::cerr << "cannot read script " << options.script << "\n";
+        return 2;
+    }
+    return driver.Run(in);
+}
+
+int GameMain(int argc, char** argv) {
+    GameOptions options;
+    std::string error;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!ParseGameOptions(args, options, error)) {
+        std::cerr << error << "\n" << GameUsage();
+        return 2;
+    }
+    if (options.help) {
+        std::cout << GameUsage();
+        return 0;
+    }
+    auto world = MakeGameWorld(options, argc > 0 ? argv[0] : nullptr);
+    if (!world) return 2;
+    if (!options.headless) return RunWindowLoop(*world, options);
+    return RunHeadless(*world, options);
+}

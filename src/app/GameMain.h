@@ -1,0 +1,36 @@
+#pragma once
+// The game's command line:
+//   game [--headless] [--seed N] [--data-dir DIR] [--content DIR] [--script FILE|-]
+//        [--frame-step SECONDS] [--scene INDEX] [--log-level debug|info|warning|error]
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+class World;
+}
+
+struct GameOptions {
+    bool headless = false;
+    std::uint32_t seed = 1;
+    std::string dataDir;       // where the save file lives
+    std::string contentDir;    // scenes, templates and assets
+    std::string script;        // "-" for standard input
+    double frameStep = 1.0 / 60.0;
+    int scene = 0;             // build index to start with
+    bool help = false;
+};
+
+/// Parses argv; false with `error` on a bad argument.
+bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& out, std::string& error);
+std::string GameUsage();
+/// data/ next to the sources in a developer build, else next to the executable.
+std::filesystem::path DefaultContentDir(const char* argv0);
+/// Makes a world set up as the options say (storage, content, backends) with its first scene
+/// loaded. Returns nullptr and logs why when the content is broken. Turns options.headless on
+/// when no window could open.
+std::unique_ptr<eng::World> MakeGameWorld(GameOptions& options, const char* argv0);
+int GameMain(int argc, char** argv);

@@ -1,0 +1,3 @@
+#include "app/GameMain.h"
+
+int main(int argc, char** argv) { return GameMain(argc, argv); }

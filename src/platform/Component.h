@@ -1,0 +1,148 @@
+#pragma once
+// The base of every behaviour. Override only the hooks you use; the order in which the world
+// calls them is written down in World.h.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/Handle.h"
+#include "platform/Routine.h"
+
+namespace eng {
+
+class Object;
+class Transform;
+class World;
+class SettingsVisitor;
+class Component;
+// Defined by the physics and input parts of the layer.
+struct Collision;
+class Collider;
+struct PointerEvent;
+
+/// What the loader needs to make a component of a type by name and to copy one.
+struct ComponentType {
+    std::string name;
+    std::type_index type;
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<std::unique_ptr<Component>(const Component&)> clone;  // empty if not copyable
+};
+
+/// Registers T under `name` so scene files can use it. Call once per class, from its own .cpp:
+///   static const bool kRegistered = eng::RegisterComponent<Enemy_knight>("Enemy_knight");
+template <class T>
+bool RegisterComponent(std::string_view name);
+/// The registered type with this name, or nullptr.
+const ComponentType* FindComponentType(std::string_view name);
+/// Every registered type, sorted by name.
+std::vector<const ComponentType*> AllComponentTypes();
+template <class T>
+const ComponentType& TypeOf();
+
+class Component {
+public:
+    Component();
+    /// Copies are made when a template is instantiated: the derived class copies its fields, the
+    /// base starts a fresh life (no owner, no routines, not awake).
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    Object& object() const { return *object_; }
+    Transform& transform() const;
+    World& world() const;
+    const ComponentType& type() const { return *type_; }
+
+    bool enabled() const { return enabled_; }
+    /// A disabled component gets no frame or step hooks; its routines go on.
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // ---- hooks ----
+    /// Creation: runs at once when the object is made or copied (after the whole copied tree
+    /// exists and its settings are applied), or at its first activation if it starts inactive.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    /// Once, before the first physics step or frame hook after creation.
+    virtual void Start() {}
+    virtual void Update();
+    virtual void FixedUpdate();
+    virtual void LateUpdate();
+    virtual void OnDisable() {}
+    /// When the object (or this component) is torn down at the end of a frame; only if awake.
+    virtual void OnDestroy() {}
+    /// After the object's layer changed.
+    virtual void OnLayerChanged() {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnPointerDown(const PointerEvent&) {}
+    virtual void OnPointerUp(const PointerEvent&) {}
+    virtual void OnPointerClick(const PointerEvent&) {}
+    /// An animation reached a named event of its clip.
+    virtual void OnAnimationEvent(std::string_view) {}
+    /// Declares the settings a scene file may give, once for the loader and the checker.
+    virtual void Settings(SettingsVisitor&) {}
+
+    // ---- timed routines ----
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+    bool IsRoutineRunning(RoutineId id) const;
+
+    // ---- conveniences ----
+    template <class T>
+    T* GetComponent() const;
+    LifeToken* LifeTokenOf() const { return token_; }
+
+private:
+    friend class Object;
+    friend class World;
+    friend class SceneBuilder;
+    friend struct RoutineState;
+    enum Flags : unsigned { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
+
+    Object* object_ = nullptr;
+    const ComponentType* type_ = nullptr;
+    LifeToken* token_;
+    bool enabled_ = true;
+    bool awake_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool destroyRequested_ = false;
+    unsigned hooks_ = kUpdate | kFixedUpdate | kLateUpdate;  // cleared by the base hooks
+    std::size_t registryIndex_ = 0;
+    std::vector<RoutineState*> routines_;
+};
+
+namespace detail {
+void AddComponentType(const ComponentType* type);
+}
+
+template <class T>
+const ComponentType& TypeOf() {
+    static const ComponentType type = [] {
+        ComponentType t{typeid(T).name(), std::type_index(typeid(T)), [] { return std::make_unique<T>(); }, {}};
+        if constexpr (std::is_copy_constructible_v<T>)
+            t.clone = [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); };
+        return t;
+    }();
+    return type;
+}
+
+template <class T>
+bool RegisterComponent(std::string_view name) {
+    auto& t = const_cast<ComponentType&>(TypeOf<T>());
+    t.name = std::string(name);
+    detail::AddComponentType(&t);
+    return true;
+}
+
+}  // namespace eng

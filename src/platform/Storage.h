@@ -1,0 +1,54 @@
+#pragma once
+// The app's persistent data folder. Every file the game keeps goes through here, so the
+// browser build can swap the folder for its own file system in one place.
+//
+// Failures come back as a false/empty result plus a one-line reason in `error` (when asked for),
+// so the caller can write the one log line that tells the whole story; only the plain Write logs
+// by itself.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class Storage {
+public:
+    /// Uses `folder` as the data folder (created on first write).
+    explicit Storage(std::filesystem::path folder);
+
+    /// $XDG_DATA_HOME/<app>, else $HOME/.local/share/<app>, else ./<app>-data.
+    static std::filesystem::path DefaultFolder(std::string_view app);
+
+    const std::filesystem::path& Folder() const { return folder_; }
+    std::filesystem::path PathOf(std::string_view name) const;
+
+    /// Something (a file, or anything else) is at `name`.
+    bool Exists(std::string_view name) const;
+    std::optional<std::vector<std::uint8_t>> Read(std::string_view name) const;
+    /// Reads a regular file of at most `maxBytes`; larger files, folders and I/O errors fail
+    /// before anything large is allocated.
+    std::optional<std::vector<std::uint8_t>> Read(std::string_view name, std::size_t maxBytes,
+                                                  std::string* error) const;
+    /// Plain write (not atomic). Returns false and logs once on failure.
+    bool Write(std::string_view name, const std::vector<std::uint8_t>& bytes);
+
+    /// Replaces `name` whole or not at all: writes a temporary file in the same folder, flushes it
+    /// to the device, renames it over `name` and flushes the folder. A crash or power loss at any
+    /// moment leaves either the old content or the new one. Creates the folder if needed.
+    bool WriteAtomic(std::string_view name, const std::vector<std::uint8_t>& bytes, std::string* error = nullptr);
+
+    /// Renames `name` to "<name>.<tag>-<UTC time YYYYMMDDTHHMMSSZ>" (plus "-2", "-3", ... if that
+    /// is taken), so it is kept but no longer in the way. Returns the new name.
+    std::optional<std::string> MoveAside(std::string_view name, std::string_view tag, std::string* error = nullptr);
+
+    /// Removes temporary files that WriteAtomic left for `name` when the app died mid-write.
+    void RemoveStaleTemporaries(std::string_view name);
+
+private:
+    std::filesystem::path folder_;
+};
+
+}  // namespace eng

@@ -1,0 +1,191 @@
+// Scenes and templates from JSON: extends, references, and errors that name file and path.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Json.h"
+#include "platform/Resources.h"
+#include "platform/SceneManager.h"
+#include "platform/Template.h"
+#include "platform/World.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct DataProbe : Component {
+    float speed = 1;
+    int hits = 0;
+    std::string label;
+    std::vector<int> list;
+    Ref<Object> target;
+    TemplateRef spawn;
+    bool awokeWithTarget = false;
+    void Settings(SettingsVisitor& s) override {
+        s("speed", speed);
+        s("hits", hits);
+        s("label", label);
+        s("list", list);
+        s("target", target);
+        s("spawn", spawn);
+    }
+    void Awake() override { awokeWithTarget = static_cast<bool>(target); }
+};
+const bool kRegistered = RegisterComponent<DataProbe>("DataProbe");
+
+class Content : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(kRegistered);
+        root = fs::temp_directory_path() / ("bb-data-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "templates");
+        fs::create_directories(root / "scenes");
+        Write("scenes/build.json", R"({"scenes": ["main"]})");
+    }
+    void TearDown() override { fs::remove_all(root); }
+    void Write(const std::string& rel, const std::string& text) {
+        fs::create_directories((root / rel).parent_path());
+        std::ofstream(root / rel) << text;
+    }
+    std::unique_ptr<World> MakeWorld() {
+        auto w = std::make_unique<World>();
+        w->SetResources(std::make_unique<Resources>(root, w.get()));
+        return w;
+    }
+    std::string Errors(World& w) {
+        std::vector<LoadError> errors;
+        w.scenes().LoadScene(0, &errors);
+        std::string all;
+        for (auto& e : errors) all += e.ToString() + "\n";
+        return all;
+    }
+    fs::path root;
+};
+
+TEST_F(Content, ExtendsOverridesComponentsAndChildrenByName) {
+    Write("templates/base.json", R"({
+        "name": "Base", "tag": "Enemy", "layer": 11,
+        "components": [{"type": "DataProbe", "speed": 2, "hits": 3}],
+        "children": [{"name": "Arm", "position": [1, 0]}, {"name": "Leg"}]})");
+    Write("templates/knight.json", R"({
+        "extends": "base", "name": "Knight",
+        "components": [{"type": "DataProbe", "speed": 5, "target": "Arm/Hand"}],
+        "children": [{"name": "Arm", "children": [{"name": "Hand"}]}, {"name": "Leg", "remove": true}]})");
+    Write("scenes/main.json", R"({"objects": [{"template": "knight", "name": "K1", "position": [10, 20]}]})");
+    auto w = MakeWorld();
+    ASSERT_EQ(Errors(*w), "");
+    Object* k = w->Find("K1");
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->tag(), "Enemy");
+    EXPECT_EQ(k->layer(), 11);
+    EXPECT_EQ(k->transform().position(), (Vec3{10, 20, 0}));
+    auto* p = k->GetComponent<DataProbe>();
+    EXPECT_EQ(p->speed, 5);
+    EXPECT_EQ(p->hits, 3);  // inherited
+    EXPECT_EQ(p->target.get(), k->Find("Arm/Hand"));
+    EXPECT_TRUE(p->awokeWithTarget);  // references are set before Awake
+    EXPECT_EQ(k->FindChild("Leg"), nullptr);
+    EXPECT_EQ(k->Find("Arm")->transform().localPosition(), (Vec3{1, 0, 0}));
+
+    // Copies of the template get their own references.
+    const Template* t = w->resources().Get<Template>("knight");
+    Object* copy = w->Instantiate(*t, {1, 2, 0}, Quat{});
+    EXPECT_EQ(copy->GetComponent<DataProbe>()->target.get(), copy->Find("Arm/Hand"));
+}
+
+TEST_F(Content, SceneReferencesAndTemplateSettings) {
+    Write("templates/shot.json", R"({"components": [{"type": "DataProbe", "label": "shot"}]})");
+    Write("scenes/main.json", R"({"objects": [
+        {"name": "Spawner", "components": [{"type": "DataProbe", "spawn": "shot", "target": "Goal/Flag", "list": [1, 2]}]},
+        {"name": "Goal", "children": [{"name": "Flag"}]}]})");
+    auto w = MakeWorld();
+    ASSERT_EQ(Errors(*w), "");
+    auto* p = w->Find("Spawner")->GetComponent<DataProbe>();
+    ASSERT_TRUE(p->spawn);
+    EXPECT_EQ(p->target.get(), w->Find("Goal/Flag"));
+    EXPECT_EQ(p->list, (std::vector<int>{1, 2}));
+    Object* shot = w->Instantiate(*p->spawn);
+    EXPECT_EQ(shot->GetComponent<DataProbe>()->label, "shot");
+}
+
+// Each row: a broken scene (with a template "t" where given) and what the error must say.
+struct BadCase {
+    const char* name;
+    const char* scene;
+    const char* templ;
+    std::vector<std::string> mustContain;
+};
+class BadContent : public Content, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadContent, OneClearMessage) {
+    const BadCase& c = GetParam();
+    Write("scenes/main.json", c.scene);
+    if (c.templ) Write("templates/t.json", c.templ);
+    auto w = MakeWorld();
+    std::string errors = Errors(*w);
+    for (auto& s : c.mustContain) EXPECT_NE(errors.find(s), std::string::npos) << "wanted '" << s << "' in:\n" << errors;
+    EXPECT_EQ(w->objectCount(), 0u);  // nothing of a broken scene goes live
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadContent,
+    ::testing::Values(
+        BadCase{"malformed", "{\"objects\": [\n  {\"name\": \"A\",,}]}", nullptr, {"main.json", "line 2"}},
+        BadCase{"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", nullptr,
+                {"main.json", "/objects/0/components/0/type", "unknown component 'Nope'"}},
+        BadCase{"wrong type", R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "speed": "fast"}]}]})",
+                nullptr, {"/objects/0/components/0/speed", "expected a number", "fast"}},
+        BadCase{"whole number wanted", R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "hits": 1.5}]}]})",
+                nullptr, {"/objects/0/components/0/hits", "whole number"}},
+        BadCase{"unknown setting", R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "sped": 1}]}]})",
+                nullptr, {"/objects/0/components/0/sped", "unknown setting 'sped'"}},
+        BadCase{"missing object", R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "target": "B/C"}]}]})",
+                nullptr, {"/objects/0/components/0/target", "no object at path 'B/C'"}},
+        BadCase{"missing template", R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "spawn": "ghost"}]}]})",
+                nullptr, {"/objects/0/components/0/spawn", "ghost"}},
+        BadCase{"error inside a named template",
+                R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "spawn": "t"}]}]})",
+                R"({"components": [{"type": "DataProbe", "speed": true}]})", {"t.json", "/components/0/speed"}},
+        BadCase{"template extends itself", R"({"objects": [{"template": "t"}]})", R"({"extends": "t"})", {"circle"}},
+        BadCase{"bad layer", R"({"objects": [{"name": "A", "layer": 40}]})", nullptr, {"/objects/0/layer", "0..31"}}));
+
+TEST_F(Content, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
+    Write("scenes/build.json", R"({"scenes": ["first", "second"]})");
+    Write("scenes/first.json", R"({"objects": [{"name": "Old"}]})");
+    Write("scenes/second.json", R"({"objects": [{"name": "A"}, {"name": "B"}, {"name": "C"}]})");
+    auto w = MakeWorld();
+    ASSERT_TRUE(w->scenes().LoadScene(0));
+    auto op = w->scenes().LoadSceneAsync(1);
+    op->allowSceneActivation = false;
+    float last = 0;
+    for (int i = 0; i < 20; ++i) {
+        w->Tick(1.0 / 60);
+        EXPECT_GE(op->progress, last);
+        last = op->progress;
+    }
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_NE(w->Find("Old"), nullptr);
+    op->allowSceneActivation = true;
+    w->Tick(1.0 / 60);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_FLOAT_EQ(op->progress, 1.0f);
+    EXPECT_EQ(w->Find("Old"), nullptr);
+    EXPECT_NE(w->Find("B"), nullptr);
+    EXPECT_EQ(w->scenes().activeName(), "second");
+}
+
+TEST(Json, ParseErrorsGiveLineAndColumn) {
+    nlohmann::json j;
+    std::string error;
+    EXPECT_FALSE(ParseJson("{\n  \"a\": 1,\n  \"b\": ]\n}", j, error));
+    EXPECT_NE(error.find("line 3"), std::string::npos) << error;
+    EXPECT_TRUE(ParseJson("{\"a\": [1, 2]}", j, error));
+    EXPECT_EQ(j["a"][1], 2);
+}
+
+}  // namespace

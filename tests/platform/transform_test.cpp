@@ -1,0 +1,126 @@
+// World transforms from the hierarchy, facing flips and point conversions.
+#include <gtest/gtest.h>
+
+#include "platform/World.h"
+
+using namespace eng;
+
+namespace {
+
+void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(Transform, ChildFollowsParentPositionRotationAndScale) {
+    World w;
+    Object* p = w.CreateObject("P");
+    Object* c = w.CreateObject("C", p);
+    p->transform().SetLocal({10, 5, 0}, {0, 0, 90}, {2, 2, 1});
+    c->transform().SetLocalPosition({3, 0, 0});
+    ExpectNear(c->transform().position(), {10, 11, 0});  // x axis turned to +y, doubled
+    EXPECT_NEAR(c->transform().angle2D(), 90, 1e-3);
+    // Moving the parent moves the cached child.
+    p->transform().SetPosition({0, 0, 0});
+    ExpectNear(c->transform().position(), {0, 6, 0});
+    ExpectNear(c->transform().InverseTransformPoint(c->transform().TransformPoint({1, 2, 0})), {1, 2, 0});
+}
+
+TEST(Transform, HalfTurnAboutYFacesLeft) {
+    World w;
+    Object* body = w.CreateObject("Body");
+    Object* hand = w.CreateObject("Hand", body);
+    hand->transform().SetLocalPosition({4, 1, 0});
+    body->transform().SetLocalEulerAngles({0, 180, 0});
+    ExpectNear(hand->transform().position(), {-4, 1, 0});
+    EXPECT_TRUE(hand->transform().mirrored2D());
+    // A limb turned up by 30 degrees while facing left points up and to the left.
+    hand->transform().SetLocalEulerAngles({0, 0, 30});
+    Vec3 r = hand->transform().right();
+    EXPECT_LT(r.x, 0);
+    EXPECT_GT(r.y, 0);
+    // Drawn as: mirror, then turn by -30 degrees (the mirror reverses the turn's sense).
+    EXPECT_NEAR(hand->transform().angle2D(), -30, 1e-3);
+}
+
+TEST(Transform, SetParentKeepsTheWorldPose) {
+    World w;
+    Object* a = w.CreateObject("A");
+    Object* b = w.CreateObject("B");
+    a->transform().SetLocal({5, 5, 0}, {0, 0, 45}, {1, 1, 1});
+    b->transform().SetPosition({7, 3, 0});
+    b->SetParent(a);
+    ExpectNear(b->transform().position(), {7, 3, 0});
+    b->SetParent(nullptr, false);
+    EXPECT_EQ(b->parent(), nullptr);
+    // Refuses to go under its own child.
+    a->SetParent(b);
+    b->SetParent(a);
+    EXPECT_EQ(a->parent(), b);
+    EXPECT_EQ(b->parent(), nullptr);
+}
+
+class EulerRoundTrip : public ::testing::TestWithParam<Vec3> {};
+TEST_P(EulerRoundTrip, QuaternionGivesTheSameRotation) {
+    Vec3 e = GetParam();
+    Quat q = Quat::Euler(e);
+    Quat back = Quat::Euler(q.ToEuler());
+    for (Vec3 v : {Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}}) ExpectNear(q.Rotate(v), back.Rotate(v));
+}
+INSTANTIATE_TEST_SUITE_P(Table, EulerRoundTrip,
+                         ::testing::Values(Vec3{0, 0, 0}, Vec3{0, 0, 90}, Vec3{0, 180, 0}, Vec3{0, 180, 30},
+                                           Vec3{180, 0, 0}, Vec3{30, 40, 50}, Vec3{90, 0, 10}, Vec3{-90, 20, 0},
+                                           Vec3{0, 0, -170}));
+
+TEST(Random, RangesKeepTheirBoundsAndSeedsRepeat) {
+    Random a(42), b(42);
+    bool sawMin = false, sawMaxMinusOne = false;
+    for (int i = 0; i < 5000; ++i) {
+        int v = a.Range(3, 7);
+        EXPECT_EQ(v, b.Range(3, 7));
+        ASSERT_GE(v, 3);
+        ASSERT_LT(v, 7);
+        sawMin |= v == 3;
+        sawMaxMinusOne |= v == 6;
+        float f = a.Range(-1.0f, 1.0f);
+        EXPECT_EQ(f, b.Range(-1.0f, 1.0f));
+        ASSERT_GE(f, -1.0f);
+        ASSERT_LE(f, 1.0f);
+    }
+    EXPECT_TRUE(sawMin && sawMaxMinusOne);
+    EXPECT_EQ(a.Range(5, 5), 5);
+    EXPECT_EQ(a.Range(2.0f, 2.0f), 2.0f);
+    // The generator is pinned: the same seed gives these numbers with any standard library.
+    Random pinned(1);
+    EXPECT_EQ(pinned.Next(), 1791095845u);
+}
+
+// Each row: time scale, real frame length, physics steps expected over 60 frames.
+struct StepCase {
+    float scale;
+    double frame;
+    int steps;
+};
+class PhysicsSteps : public ::testing::TestWithParam<StepCase> {};
+TEST_P(PhysicsSteps, FollowGameTime) {
+    StepCase c = GetParam();
+    World w;
+    struct Counter : Component {
+        int steps = 0;
+        void FixedUpdate() override {
+            ++steps;
+            EXPECT_FLOAT_EQ(world().clock().deltaTime(), 0.02f);
+        }
+    };
+    auto* counter = w.CreateObject("C")->AddComponent<Counter>();
+    w.clock().SetTimeScale(c.scale);
+    for (int i = 0; i < 60; ++i) w.Tick(c.frame);
+    EXPECT_NEAR(counter->steps, c.steps, 1);
+}
+INSTANTIATE_TEST_SUITE_P(Table, PhysicsSteps,
+                         ::testing::Values(StepCase{1, 1.0 / 60, 50}, StepCase{0, 1.0 / 60, 0}, StepCase{0.5f, 1.0 / 60, 25},
+                                           StepCase{0.25f, 1.0 / 60, 12}, StepCase{1, 1.0 / 30, 100},
+                                           StepCase{1, 1.0, 8 * 60}));  // capped per frame
+
+}  // namespace

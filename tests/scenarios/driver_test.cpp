@@ -1,0 +1,72 @@
+// The scripted driver as testers use it: reproducible runs and clear failures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "run_game.h"
+
+namespace {
+
+const char* kScript = R"(# a short session
+frames 10
+down 0.5 0.5
+move 0.6 0.4
+wait 0.25
+up
+key back
+dump
+wait 1
+dump
+)";
+
+TEST(Driver, SameSeedAndScriptGiveTheSameDumps) {
+    std::string data = FreshDir("driver-data");
+    GameRun a = RunGame({"--seed", "7", "--data-dir", data}, kScript);
+    GameRun b = RunGame({"--seed", "7", "--data-dir", data}, kScript);
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(std::count(a.out.begin(), a.out.end(), '\n'), 2);
+    EXPECT_NE(a.out.find("\"frame\":25"), std::string::npos) << a.out;
+}
+
+// Each row: a script and the line number its error must name.
+struct BadLine {
+    const char* script;
+    const char* message;
+};
+class DriverErrors : public ::testing::TestWithParam<BadLine> {};
+TEST_P(DriverErrors, StopWithTheLineNumberAndExitCode2) {
+    GameRun r = RunGame({"--data-dir", FreshDir("driver-bad")}, GetParam().script);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+}
+INSTANTIATE_TEST_SUITE_P(Table, DriverErrors,
+                         ::testing::Values(BadLine{"frames 1\njump\n", "script line 2: unknown command 'jump'"},
+                                           BadLine{"wait soon\n", "script line 1"},
+                                           BadLine{"\n\ndown 0.5\n", "script line 3"},
+                                           BadLine{"up\n", "script line 1: the finger is not down"},
+                                           BadLine{"click Nowhere/Button\n", "no object at path"},
+                                           BadLine{"set no.such.thing 1\n", "unknown setting"},
+                                           BadLine{"frames 2.5\n", "script line 1"}));
+
+TEST(Driver, BrokenContentStopsStartUpWithFileAndPath) {
+    namespace fs = std::filesystem;
+    std::string content = FreshDir("driver-content");
+    fs::create_directories(content + "/scenes");
+    std::ofstream(content + "/scenes/build.json") << R"({"scenes": ["only"]})";
+    std::ofstream(content + "/scenes/only.json") << R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})";
+    GameRun r = RunGame({"--content", content, "--data-dir", FreshDir("driver-data2")}, "dump\n");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("only.json"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("/objects/0/components/0/type"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(Driver, BadArgumentsAreRefused) {
+    GameRun r = RunGame({"--seed", "many"}, "");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("--seed"), std::string::npos);
+}
+
+}  // namespace

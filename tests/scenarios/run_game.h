@@ -1,0 +1,15 @@
+#pragma once
+// Runs the real game binary headless with a script, as players' testers and CI do.
+#include <string>
+#include <vector>
+
+struct GameRun {
+    int exitCode = -1;
+    std::string out;  // standard output: one JSON object per dump
+    std::string err;
+};
+
+/// `args` go after --headless; `script` is fed on standard input.
+GameRun RunGame(const std::vector<std::string>& args, const std::string& script);
+/// A fresh empty folder under the temp folder, for --data-dir or --content.
+std::string FreshDir(const std::string& tag);

@@ -1,0 +1,46 @@
+#include "run_game.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+std::string FreshDir(const std::string& tag) {
+    fs::path p = fs::temp_directory_path() / ("bb-" + tag + "-" + std::to_string(::getpid()));
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p.string();
+}
+
+static std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+GameRun RunGame(const std::vector<std::string>& args, const std::string& script) {
+    std::string dir = FreshDir("run");
+    std::string in = dir + "/script", out = dir + "/out", err = dir + "/err";
+    std::ofstream(in) << script;
+    std::string cmd = Quote(BB_GAME_BINARY) + " --headless";
+    for (auto& a : args) cmd += " " + Quote(a);
+    cmd += " --script - <" + Quote(in) + " >" + Quote(out) + " 2>" + Quote(err);
+    GameRun r;
+    int status = std::system(cmd.c_str());
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    auto slurp = [](const std::string& f) {
+        std::ifstream s(f);
+        std::stringstream ss;
+        ss << s.rdbuf();
+        return ss.str();
+    };
+    r.out = slurp(out);
+    r.err = slurp(err);
+    fs::remove_all(dir);
+    return r;
+}
