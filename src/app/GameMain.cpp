@@ -1,5 +1,7 @@
 #include "app/GameMain.h"
 
+#include <charconv>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -20,6 +22,13 @@ std::string GameUsage() {
            "            [--frame-step SECONDS] [--scene INDEX] [--log-level debug|info|warning|error]\n";
 }
 
+// Without exceptions: the browser build has them off.
+template <class T>
+static bool ParseWhole(const std::string& s, T& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
 bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std::string& error) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -38,10 +47,7 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
             o.help = true;
         } else if (a == "--seed") {
             if (!value(v)) return false;
-            try {
-                unsigned long s = std::stoul(v);
-                o.seed = static_cast<std::uint32_t>(s);
-            } catch (...) {
+            if (!ParseWhole(v, o.seed)) {
                 error = "--seed wants a whole number, got '" + v + "'";
                 return false;
             }
@@ -53,20 +59,15 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
             if (!value(o.script)) return false;
         } else if (a == "--frame-step") {
             if (!value(v)) return false;
-            try {
-                o.frameStep = std::stod(v);
-            } catch (...) {
-                o.frameStep = -1;
-            }
-            if (!(o.frameStep > 0 && o.frameStep <= 1)) {
+            char* end = nullptr;
+            o.frameStep = std::strtod(v.c_str(), &end);
+            if (end == v.c_str() || *end != '\0' || !(o.frameStep > 0 && o.frameStep <= 1)) {
                 error = "--frame-step wants seconds in (0, 1], got '" + v + "'";
                 return false;
             }
         } else if (a == "--scene") {
             if (!value(v)) return false;
-            try {
-                o.scene = std::stoi(v);
-            } catch (...) {
+            if (!ParseWhole(v, o.scene)) {
                 error = "--scene wants a build index, got '" + v + "'";
                 return false;
             }
