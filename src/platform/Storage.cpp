@@ -17,7 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Reason(int err) { return std::strerror(err); }
+std::string Reason(int err) {
+    return std::strerror(err);
+}
 
 void SetError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
@@ -50,7 +52,9 @@ bool SyncFolder(const fs::path& folder, std::string* error) {
     return ok;
 }
 
-std::string TempPrefix(std::string_view name) { return "." + std::string(name) + ".tmp-"; }
+std::string TempPrefix(std::string_view name) {
+    return "." + std::string(name) + ".tmp-";
+}
 
 }  // namespace
 
@@ -58,13 +62,16 @@ Storage::Storage(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
 std::filesystem::path Storage::DefaultFolder(std::string_view app) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / app;  // relative ones are to be ignored
+    if (xdg && *xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / app;  // relative ones are to be ignored
     const char* home = std::getenv("HOME");
     if (home && *home) return fs::path(home) / ".local" / "share" / app;
     return fs::path(std::string(app) + "-data");
 }
 
-std::filesystem::path Storage::PathOf(std::string_view name) const { return folder_ / name; }
+std::filesystem::path Storage::PathOf(std::string_view name) const {
+    return folder_ / name;
+}
 
 bool Storage::Exists(std::string_view name) const {
     struct stat st;
@@ -126,7 +133,9 @@ bool Storage::Write(std::string_view name, const std::vector<std::uint8_t>& byte
     bool ok = fd >= 0 && WriteAll(fd, bytes.data(), bytes.size());
     int err = errno;
     if (fd >= 0 && ::close(fd) != 0 && ok) ok = false, err = errno;
-    if (!ok) Log::Once(LogLevel::Warning, "storage-write:" + path.string(), "cannot write ", path.string(), ": ", Reason(err));
+    if (!ok)
+        Log::Once(LogLevel::Warning, "storage-write:" + path.string(), "cannot write ", path.string(), ": ",
+                  Reason(err));
     return ok;
 }
 
@@ -156,7 +165,8 @@ bool Storage::WriteAtomic(std::string_view name, const std::vector<std::uint8_t>
     return SyncFolder(folder_, error);
 }
 
-std::optional<std::string> Storage::MoveAside(std::string_view name, std::string_view tag, std::string* error) {
+std::optional<std::string> Storage::MoveAside(std::string_view name, std::string_view tag,
+                                              std::string* error) {
     std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);

@@ -15,7 +15,7 @@
 namespace eng {
 
 class Storage {
-public:
+  public:
     /// Uses `folder` as the data folder (created on first write).
     explicit Storage(std::filesystem::path folder);
 
@@ -38,16 +38,18 @@ public:
     /// Replaces `name` whole or not at all: writes a temporary file in the same folder, flushes it
     /// to the device, renames it over `name` and flushes the folder. A crash or power loss at any
     /// moment leaves either the old content or the new one. Creates the folder if needed.
-    bool WriteAtomic(std::string_view name, const std::vector<std::uint8_t>& bytes, std::string* error = nullptr);
+    bool WriteAtomic(std::string_view name, const std::vector<std::uint8_t>& bytes,
+                     std::string* error = nullptr);
 
     /// Renames `name` to "<name>.<tag>-<UTC time YYYYMMDDTHHMMSSZ>" (plus "-2", "-3", ... if that
     /// is taken), so it is kept but no longer in the way. Returns the new name.
-    std::optional<std::string> MoveAside(std::string_view name, std::string_view tag, std::string* error = nullptr);
+    std::optional<std::string> MoveAside(std::string_view name, std::string_view tag,
+                                         std::string* error = nullptr);
 
     /// Removes temporary files that WriteAtomic left for `name` when the app died mid-write.
     void RemoveStaleTemporaries(std::string_view name);
 
-private:
+  private:
     std::filesystem::path folder_;
 };
 
