@@ -514,7 +514,7 @@ void World::Tick(double realDelta) {
     c.time_ += c.delta_;
 
     input_->NewFrame();
-    for (auto& e : systems_) e.system->BeginFrame(*this);
+    for (System* sys : Systems()) sys->BeginFrame(*this);
     scenes_->Update();
     StartPass();
 
@@ -526,7 +526,7 @@ void World::Tick(double realDelta) {
         c.inStep_ = true;
         StartPass();
         RunHooks(fixedList_, Component::kFixedUpdate);
-        for (auto& e : systems_) e.system->FixedStep(*this, static_cast<float>(Clock::kFixedStep));
+        for (System* sys : Systems()) sys->FixedStep(*this, static_cast<float>(Clock::kFixedStep));
         c.inStep_ = false;
         ++steps;
     }
@@ -535,7 +535,7 @@ void World::Tick(double realDelta) {
     StartPass();
     RunHooks(updateList_, Component::kUpdate);
     RunRoutines(false);
-    for (auto& e : systems_) e.system->AfterUpdate(*this);
+    for (System* sys : Systems()) sys->AfterUpdate(*this);
     RunHooks(lateList_, Component::kLateUpdate);
 
     RunRoutines(true);
@@ -546,16 +546,27 @@ void World::Tick(double realDelta) {
     }
     TearDownPending();
     if (hookListsDirty_) CompactHookLists();
-    for (auto& e : systems_) e.system->EndFrame(*this);
+    for (System* sys : Systems()) sys->EndFrame(*this);
+}
+
+std::vector<System*> World::Systems() {
+    // A copy: a system added from inside a system's hook (its first use in a contact handler,
+    // say) joins from the next walk and never invalidates the one in progress.
+    if (systemsChanged_) {
+        systemOrder_.clear();
+        for (auto& e : systems_) systemOrder_.push_back(e.system.get());
+        systemsChanged_ = false;
+    }
+    return systemOrder_;
 }
 
 void World::Draw() {
-    for (auto& e : systems_) e.system->Draw(*this);
+    for (System* sys : Systems()) sys->Draw(*this);
 }
 
 bool World::Screenshot(const std::string& file, std::string& error) {
-    for (auto& e : systems_)
-        if (e.system->CanScreenshot()) return e.system->Screenshot(*this, file, error);
+    for (System* sys : Systems())
+        if (sys->CanScreenshot()) return sys->Screenshot(*this, file, error);
     error = "not available";
     return false;
 }
@@ -577,7 +588,7 @@ void World::Dump(nlohmann::json& out) {
                                        [](const DumpEntry& e) { return e.hasOwner && !e.owner; }),
                         dumpSections_.end());
     for (auto& e : dumpSections_) e.fn(out);
-    for (auto& e : systems_) e.system->Dump(*this, out);
+    for (System* sys : Systems()) sys->Dump(*this, out);
 }
 
 void World::AddTestSetting(std::string name, SettingFn fn) { testSettings_[std::move(name)] = std::move(fn); }

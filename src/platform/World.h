@@ -226,6 +226,9 @@ private:
         std::unique_ptr<System> system;
     };
     std::vector<SystemEntry> systems_;
+    std::vector<System*> systemOrder_;
+    std::vector<System*> Systems();
+    bool systemsChanged_ = false;
 
     struct DumpEntry {
         Ref<Component> owner;
@@ -299,6 +302,7 @@ S* World::AddSystem(std::unique_ptr<S> system, int order) {
     auto it = systems_.begin();
     while (it != systems_.end() && it->order <= order) ++it;
     systems_.insert(it, std::move(e));
+    systemsChanged_ = true;
     return raw;
 }
 

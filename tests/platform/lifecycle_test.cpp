@@ -262,3 +262,26 @@ TEST_F(Lifecycle, ReferencesInsideACopyPointIntoTheCopy) {
 }
 
 }  // namespace
+
+namespace {
+// A system whose first use happens inside another system's step must not disturb that walk.
+struct LateSystem : eng::System {
+    int steps = 0;
+    void FixedStep(eng::World&, float) override { ++steps; }
+};
+struct Spawning : eng::System {
+    void FixedStep(eng::World& w, float) override {
+        if (!w.GetSystem<LateSystem>()) w.AddSystem(std::make_unique<LateSystem>(), -5);
+    }
+};
+TEST(Systems, AddedDuringAWalkJoinFromTheNextOne) {
+    eng::World w;
+    w.AddSystem(std::make_unique<Spawning>());
+    w.Tick(0.02);
+    auto* late = w.GetSystem<LateSystem>();
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->steps, 0);
+    w.Tick(0.02);
+    EXPECT_EQ(late->steps, 1);
+}
+}  // namespace
