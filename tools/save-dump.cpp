@@ -27,33 +27,8 @@ eng::Storage StorageFor(const fs::path& file) {
 
 // Members our classes should have but the stream lacks (the record reads them as zero).
 std::vector<std::string> MissingMembers(const nrbf::Graph& g) {
-    const std::vector<std::string> root = {"version",
-                                           "highScoreKill",
-                                           "highScoreTime",
-                                           "sumTime",
-                                           "gameNumber",
-                                           "killSum",
-                                           "killSpecificEnemies",
-                                           "damageFromEnemies",
-                                           "isMusicMuted",
-                                           "isSoundMuted",
-                                           "activeAbility",
-                                           "isFirstPlay",
-                                           "challenges",
-                                           "remainingEasyChallenges",
-                                           "remainingMediumChallenges",
-                                           "remainingHardChallenges",
-                                           "stars",
-                                           "ownedAbilities",
-                                           "exp",
-                                           "level",
-                                           "totalStars",
-                                           "comboSum",
-                                           "biggestCombo",
-                                           "completedChallengesSum"};
-    const std::vector<std::string> challenge = {
-        "challengeDifficulty", "challengeNumber", "challengeData", "goalData",
-        "challengeText",       "isOneRun",        "isCompleted"};
+    const std::vector<std::string> root(kSaveRecordMembers.begin(), kSaveRecordMembers.end());
+    const std::vector<std::string> challenge(kChallengeMembers.begin(), kChallengeMembers.end());
     const std::vector<std::string> list = {"_items", "_size", "_version"};
     std::vector<std::string> missing;
     for (const auto& c : g.Classes()) {

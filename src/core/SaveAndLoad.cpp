@@ -271,32 +271,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const char* const kRecordFields[] = {"version",
-                                     "highScoreKill",
-                                     "highScoreTime",
-                                     "sumTime",
-                                     "gameNumber",
-                                     "killSum",
-                                     "killSpecificEnemies",
-                                     "damageFromEnemies",
-                                     "isMusicMuted",
-                                     "isSoundMuted",
-                                     "activeAbility",
-                                     "isFirstPlay",
-                                     "challenges",
-                                     "remainingEasyChallenges",
-                                     "remainingMediumChallenges",
-                                     "remainingHardChallenges",
-                                     "stars",
-                                     "ownedAbilities",
-                                     "exp",
-                                     "level",
-                                     "totalStars",
-                                     "comboSum",
-                                     "biggestCombo",
-                                     "completedChallengesSum"};
-const char* const kChallengeFields[] = {"challengeDifficulty", "challengeNumber", "challengeData", "goalData",
-                                        "challengeText",       "isOneRun",        "isCompleted"};
+const auto& kRecordFields = kSaveRecordMembers;
+const auto& kChallengeFields = kChallengeMembers;
 const char* const kListFields[] = {"remainingEasyChallenges", "remainingMediumChallenges",
                                    "remainingHardChallenges", "ownedAbilities"};
 

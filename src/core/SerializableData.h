@@ -3,6 +3,7 @@
 // the save file stores them (that order is the file's member order; do not reorder). A default
 // record is all zeros and empty, like a freshly made one in the file's home format; a new
 // player's record comes from SaveAndLoad::GiveInitialValues().
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +43,15 @@ struct SerializableData {
 
     bool operator==(const SerializableData&) const = default;
 };
+
+/// Member names as stored, in order (the file, the JSON tools and the peer all use this order).
+inline constexpr std::array<const char*, 24> kSaveRecordMembers = {
+    "version", "highScoreKill", "highScoreTime", "sumTime", "gameNumber", "killSum",
+    "killSpecificEnemies", "damageFromEnemies", "isMusicMuted", "isSoundMuted", "activeAbility", "isFirstPlay",
+    "challenges", "remainingEasyChallenges", "remainingMediumChallenges", "remainingHardChallenges", "stars",
+    "ownedAbilities", "exp", "level", "totalStars", "comboSum", "biggestCombo", "completedChallengesSum"};
+inline constexpr std::array<const char*, 7> kChallengeMembers = {
+    "challengeDifficulty", "challengeNumber", "challengeData", "goalData", "challengeText", "isOneRun", "isCompleted"};
 
 /// The library name our two classes are stored under (the peer tools use the same).
 inline constexpr const char* kSaveLibraryName =

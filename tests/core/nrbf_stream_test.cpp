@@ -240,30 +240,7 @@ class SaveStream {
             i32(d_.comboSum),
             i32(d_.biggestCombo),
             i32(d_.completedChallengesSum)};
-        const char* names[] = {"version",
-                               "highScoreKill",
-                               "highScoreTime",
-                               "sumTime",
-                               "gameNumber",
-                               "killSum",
-                               "killSpecificEnemies",
-                               "damageFromEnemies",
-                               "isMusicMuted",
-                               "isSoundMuted",
-                               "activeAbility",
-                               "isFirstPlay",
-                               "challenges",
-                               "remainingEasyChallenges",
-                               "remainingMediumChallenges",
-                               "remainingHardChallenges",
-                               "stars",
-                               "ownedAbilities",
-                               "exp",
-                               "level",
-                               "totalStars",
-                               "comboSum",
-                               "biggestCombo",
-                               "completedChallengesSum"};
+        const auto& names = kSaveRecordMembers;
         for (std::size_t k = 0; k < m.size(); ++k) m[k].name = names[k];
         if (st_.shuffled) std::reverse(m.begin(), m.end());
 
