@@ -12,6 +12,18 @@ namespace eng {
 
 namespace fs = std::filesystem;
 
+namespace {
+std::vector<std::function<void(Resources&)>>& StandardKinds() {
+    static std::vector<std::function<void(Resources&)>> kinds;
+    return kinds;
+}
+}  // namespace
+
+bool Resources::AddStandardKind(std::function<void(Resources&)> install) {
+    StandardKinds().push_back(std::move(install));
+    return true;
+}
+
 Resources::Resources(fs::path contentRoot, World* world) : root_(std::move(contentRoot)), world_(world) {
     RegisterKind<TextAsset>("text", {".txt"}, [](const fs::path& f, std::string& err) -> std::unique_ptr<TextAsset> {
         std::ifstream in(f, std::ios::binary);
@@ -40,6 +52,7 @@ Resources::Resources(fs::path contentRoot, World* world) : root_(std::move(conte
         }
         return std::make_unique<Template>(*this, f.stem().string(), f, std::move(j));
     });
+    for (auto& install : StandardKinds()) install(*this);
 }
 
 Resources::~Resources() = default;

@@ -30,6 +30,11 @@ public:
     Resources(std::filesystem::path contentRoot, World* world);
     ~Resources();
 
+    /// Adds a kind that every Resources made afterwards registers in its constructor. The part of
+    /// the layer that owns a kind calls it from a static initialiser in its own file, so worlds
+    /// made by tools and tests know that kind as well as the game does.
+    static bool AddStandardKind(std::function<void(Resources&)> install);
+
     const std::filesystem::path& root() const { return root_; }
     World* world() const { return world_; }
 
