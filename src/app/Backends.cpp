@@ -1,11 +1,80 @@
 #include "app/Backends.h"
 
+#include <SDL.h>
+
 #include "app/GameMain.h"
 #include "platform/World.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/backend/headless/HeadlessScreen.h"
+#include "platform/backend/sdl/SdlWindow.h"
+#include "platform/render/Renderer.h"
 
-bool InstallBackends(eng::World&, const GameOptions& options, std::string& why) {
-    if (!options.headless) why = "this build has no window backend yet";
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+bool InstallBackends(eng::World& world, const GameOptions& options, std::string& why) {
+    eng::Renderer::Of(world);
+    // Sound comes up with the game, so the device opens at start-up and `set audio.capture`
+    // exists before the first sound.
+    eng::AudioSystem::Of(world);
+    if (!options.headless) {
+        if (auto window = eng::SdlWindow::Open({}, why)) {
+            world.AddSystem(std::move(window))->Attach(world);
+            return true;
+        }
+    }
+    world.AddSystem(std::make_unique<eng::HeadlessScreen>())->Attach(world);
     return false;
 }
 
-int RunWindowLoop(eng::World&, const GameOptions&) { return 0; }
+namespace {
+
+struct WindowLoop {
+    eng::World* world = nullptr;
+    eng::SdlWindow* window = nullptr;
+    Uint64 last = 0;
+};
+
+// One frame: input, game, drawing, present. Nothing in here blocks, so the browser build can
+// hand it to emscripten_set_main_loop_arg as it is.
+bool RunFrame(WindowLoop& loop) {
+    if (!loop.window->PumpEvents(*loop.world)) return false;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double delta =
+        static_cast<double>(now - loop.last) / static_cast<double>(SDL_GetPerformanceFrequency());
+    loop.last = now;
+    loop.world->Tick(delta);
+    loop.world->Draw();
+    loop.window->Present();
+    return true;
+}
+
+#ifdef __EMSCRIPTEN__
+void BrowserFrame(void* arg) {
+    if (!RunFrame(*static_cast<WindowLoop*>(arg))) emscripten_cancel_main_loop();
+}
+#endif
+
+}  // namespace
+
+int RunWindowLoop(eng::World& world, const GameOptions&) {
+    eng::SdlWindow* window = world.GetSystem<eng::SdlWindow>();
+    if (!window) return 1;
+    static WindowLoop loop;  // outlives this call in the browser, where the page runs the frames
+    loop = {&world, window, SDL_GetPerformanceCounter()};
+#ifdef __EMSCRIPTEN__
+    emscripten_set_main_loop_arg(BrowserFrame, &loop, 0, 1);
+    return 0;
+#else
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    while (RunFrame(loop)) {
+        // Without vsync (some drivers, virtual displays) keep to about 60 frames a second.
+        if (window->vsync()) continue;
+        const double spent =
+            static_cast<double>(SDL_GetPerformanceCounter() - loop.last) / static_cast<double>(frequency);
+        if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+    }
+    return 0;
+#endif
+}

@@ -8,6 +8,7 @@
 
 #include "app/Backends.h"
 #include "app/ScriptDriver.h"
+#include "core/SaveAndLoad.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -19,7 +20,8 @@ namespace fs = std::filesystem;
 
 std::string GameUsage() {
     return "usage: game [--headless] [--seed N] [--data-dir DIR] [--content DIR] [--script FILE|-]\n"
-           "            [--frame-step SECONDS] [--scene INDEX] [--log-level debug|info|warning|error]\n";
+           "            [--frame-step SECONDS] [--scene INDEX] [--sample]\n"
+           "            [--log-level debug|info|warning|error]\n";
 }
 
 // Without exceptions: the browser build has them off.
@@ -65,6 +67,8 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
                 error = "--frame-step wants seconds in (0, 1], got '" + v + "'";
                 return false;
             }
+        } else if (a == "--sample") {
+            o.sample = true;
         } else if (a == "--scene") {
             if (!value(v)) return false;
             if (!ParseWhole(v, o.scene)) {
@@ -109,6 +113,7 @@ std::unique_ptr<eng::World> MakeGameWorld(GameOptions& options, const char* argv
     world->SetResources(std::make_unique<eng::Resources>(content, world.get()));
     fs::path data = options.dataDir.empty() ? eng::Storage::DefaultFolder("bastion-brawl") : fs::path(options.dataDir);
     world->SetStorage(std::make_unique<eng::Storage>(data));
+    SaveAndLoad::SetStorage(world->storage());  // the save file lives in the same folder
 
     eng::World* w = world.get();
     world->AddTestSetting("input.phone", [w](const std::string& v) {
@@ -132,6 +137,15 @@ std::unique_ptr<eng::World> MakeGameWorld(GameOptions& options, const char* argv
     if (!world->scenes().ReadBuildList(&errors)) {
         for (auto& e : errors) eng::Log::Error(e.ToString());
         return nullptr;
+    }
+    if (options.sample) {
+        options.scene = -1;
+        for (int i = 0; i < world->scenes().sceneCount(); ++i)
+            if (world->scenes().NameOf(i) == "sample") options.scene = i;
+        if (options.scene < 0) {
+            eng::Log::Error("--sample: the build list has no scene named \"sample\"");
+            return nullptr;
+        }
     }
     auto op = world->scenes().LoadSceneAsync(options.scene);
     // The first scene comes up before the first frame, so a broken one stops start-up here.

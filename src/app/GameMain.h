@@ -1,7 +1,7 @@
 #pragma once
 // The game's command line:
 //   game [--headless] [--seed N] [--data-dir DIR] [--content DIR] [--script FILE|-]
-//        [--frame-step SECONDS] [--scene INDEX] [--log-level debug|info|warning|error]
+//        [--frame-step SECONDS] [--scene INDEX] [--sample] [--log-level debug|info|warning|error]
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -21,6 +21,7 @@ struct GameOptions {
     std::string script;        // "-" for standard input
     double frameStep = 1.0 / 60.0;
     int scene = 0;             // build index to start with
+    bool sample = false;       // start with the sample scene for contributors (the build list's "sample")
     bool help = false;
 };
 

@@ -17,7 +17,7 @@ enum class DrawSpace : std::uint8_t { World = 0, Screen = 1 };
 
 struct DrawVertex {
     Vec2 position;
-    Vec2 uv;  // 0..1 across the image
+    Vec2 uv;  // 0..1 across the image, v up: (0, 0) is its bottom left, (1, 1) its top right
     Color color;
 };
 

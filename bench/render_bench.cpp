@@ -1,0 +1,238 @@
+// Drawing cost of a frame at 1920x960: moving sprites and particle systems through the
+// renderer, with SDL's software renderer (headless) and with the default accelerated renderer
+// in a window (needs a display: xvfb-run -s "-screen 0 1920x1080x24" build/dev/render_bench).
+//
+//   Headless/Sprites/N     N moving sprites + 20 particle systems, software renderer
+//   Window/Sprites/N       the same in a window with the default renderer
+//   Window/Empty           clear, background and present only: the floor under the others
+//   Window/BusiestScene    what the game's busiest moment asks for: 60 enemies of 10 limbs,
+//                          their weapons, effects and a UI layer (target: under 8 ms)
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Input.h"
+#include "platform/World.h"
+#include "platform/backend/headless/HeadlessScreen.h"
+#include "platform/backend/sdl/SdlWindow.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Drawable.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
+
+using namespace eng;
+
+namespace {
+
+// Ten limb-like pictures in different colours: rounded bars with an outline.
+std::vector<std::unique_ptr<Sprite>> MakeLimbs() {
+    const char* fills[] = {"#c9a27e", "#8c5a33", "#6a7078", "#b8492f", "#2f5f9e",
+                           "#e3b23c", "#5e9b3f", "#aaa293", "#7d2f1c", "#c4bdb0"};
+    std::vector<std::unique_ptr<Sprite>> out;
+    for (int i = 0; i < 10; ++i) {
+        const int w = 3 + i % 3, h = 6 + i % 4;
+        std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) +
+                          "\" height=\"" + std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w * 10) +
+                          " " + std::to_string(h * 10) + "\"><rect x=\"2\" y=\"2\" width=\"" +
+                          std::to_string(w * 10 - 4) + "\" height=\"" + std::to_string(h * 10 - 4) +
+                          "\" rx=\"8\" fill=\"" + fills[i] +
+                          "\" stroke=\"#2f2b33\" stroke-width=\"3\"/></svg>";
+        std::string err;
+        out.push_back(Sprite::FromSvg("limb" + std::to_string(i), svg, err));
+    }
+    return out;
+}
+
+// Moves across the view and turns, bouncing at its edges.
+struct Wander : Component {
+    Vec2 velocity;
+    float spin = 0;
+    void Update() override {
+        const float dt = world().clock().deltaTime();
+        Vec3 p = transform().localPosition();
+        p.x += velocity.x * dt;
+        p.y += velocity.y * dt;
+        if (std::abs(p.x) > 118) velocity.x = -velocity.x;
+        if (std::abs(p.y) > 58) velocity.y = -velocity.y;
+        transform().SetLocal(p, {0, 0, transform().localEulerAngles().z + spin * dt},
+                             transform().localScale());
+    }
+};
+
+// A flat screen-space panel, as UI elements submit them.
+struct Panel : Drawable {
+    Vec2 at, size;
+    void Submit(DrawList& list, const Camera*) override {
+        const Vec2 c[4] = {at, at + Vec2{size.x, 0}, at + size, at + Vec2{0, size.y}};
+        list.AddQuad(nullptr, DrawSpace::Screen, 0, 0, c, {0, 0}, {1, 1}, {0.1f, 0.1f, 0.15f, 0.6f});
+    }
+};
+
+struct Scene {
+    std::unique_ptr<World> world = std::make_unique<World>();
+    std::vector<std::unique_ptr<Sprite>> limbs = MakeLimbs();
+
+    Scene() {
+        Object* cam = world->CreateObject("Camera");
+        cam->transform().SetPosition({0, 0, -10});
+        cam->AddComponent<Camera>()->orthographicSize = 60;  // 240 x 120 units, 8 px per unit
+    }
+    void Sprites(int count, int sortingOrders) {
+        Random& r = world->random();
+        for (int i = 0; i < count; ++i) {
+            Object* o = world->CreateObject("S");
+            o->transform().SetPosition({r.Range(-115.0f, 115.0f), r.Range(-55.0f, 55.0f), 0});
+            auto* s = o->AddComponent<SpriteRenderer>();
+            s->SetSprite(limbs[static_cast<std::size_t>(i % 10)].get());
+            s->sortingOrder = i % sortingOrders;
+            auto* w = o->AddComponent<Wander>();
+            w->velocity = {r.Range(-30.0f, 30.0f), r.Range(-20.0f, 20.0f)};
+            w->spin = r.Range(-90.0f, 90.0f);
+        }
+    }
+    // 60 enemies: a body and nine limbs each, limbs turning about the body, plus a weapon.
+    void Enemies() {
+        Random& r = world->random();
+        for (int e = 0; e < 60; ++e) {
+            Object* body = world->CreateObject("Enemy");
+            body->transform().SetPosition({r.Range(-110.0f, 110.0f), r.Range(-40.0f, 40.0f), 0});
+            if (e % 2) body->transform().SetEulerAngles({0, 180, 0});  // facing left
+            auto* w = body->AddComponent<Wander>();
+            w->velocity = {r.Range(-20.0f, 20.0f), 0};
+            for (int limb = 0; limb < 11; ++limb) {
+                Object* part = world->CreateObject("Part", body);
+                part->transform().SetLocalPosition({r.Range(-3.0f, 3.0f), r.Range(-6.0f, 6.0f), 0});
+                auto* s = part->AddComponent<SpriteRenderer>();
+                s->SetSprite(limbs[static_cast<std::size_t>(limb % 10)].get());
+                s->sortingOrder = limb;
+                auto* turn = part->AddComponent<Wander>();
+                turn->spin = r.Range(-120.0f, 120.0f);
+            }
+        }
+    }
+    void Effects(int count) {
+        for (int i = 0; i < count; ++i) {
+            Object* o = world->CreateObject("Fx");
+            o->transform().SetPosition({-100.0f + 10.0f * i, -20.0f + (i % 5) * 10.0f, 0});
+            auto* ps = o->AddComponent<ParticleSystem>();
+            ps->rateOverTime = 30;
+            ps->startLifetime = Range(0.6f, 1.2f);
+            ps->startSpeed = Range(5, 20);
+            ps->startSize = Range(1, 3);
+            ps->shape = EmissionShape::Circle;
+            ps->gravity = {0, -10};
+            ps->colorOverLifetime = {{0, {1, 0.9f, 0.5f, 1}}, {1, {1, 0.3f, 0.1f, 0}}};
+            ps->randomSeed = static_cast<std::uint32_t>(i + 1);
+            ps->Reseed(ps->randomSeed);
+            ps->sortingOrder = 50;
+        }
+    }
+    void Ui(int panels) {
+        for (int i = 0; i < panels; ++i) {
+            auto* p = world->CreateObject("Panel")->AddComponent<Panel>();
+            p->at = {20.0f + (i % 10) * 180.0f, 20.0f + (i / 10) * 60.0f};
+            p->size = {160, 40};
+        }
+    }
+    void Warm() {
+        for (int i = 0; i < 60; ++i) world->Tick(1.0 / 60);  // particles reach their steady count
+    }
+};
+
+void ReportFrame(benchmark::State& state, World& world) {
+    const RenderFrame& f = Renderer::Of(world).lastFrame();
+    state.counters["items"] = static_cast<double>(f.items);
+    state.counters["calls"] = static_cast<double>(f.batches.size());
+}
+
+void Headless(benchmark::State& state) {
+    Scene scene;
+    auto* screen = scene.world->AddSystem(std::make_unique<HeadlessScreen>());
+    screen->Attach(*scene.world);
+    scene.Sprites(static_cast<int>(state.range(0)), 20);
+    scene.Effects(20);
+    scene.Warm();
+    std::string error;
+    for (auto _ : state) {
+        scene.world->Tick(1.0 / 60);
+        if (!screen->DrawNow(*scene.world, error)) state.SkipWithError(error.c_str());
+    }
+    ReportFrame(state, *scene.world);
+}
+BENCHMARK(Headless)
+    ->Name("Headless/Sprites")
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+
+// A window under the default (accelerated) renderer; skipped without a display.
+struct WindowScene : Scene {
+    SdlWindow* window = nullptr;
+    std::string why;
+    bool Open() {
+        auto w = SdlWindow::Open({1920, 960, false, false}, why);
+        if (!w) return false;
+        window = world->AddSystem(std::move(w));
+        window->Attach(*world);
+        return true;
+    }
+    void Frame() {
+        window->PumpEvents(*world);
+        world->Tick(1.0 / 60);
+        world->Draw();
+        window->Present();
+    }
+};
+
+void Window(benchmark::State& state) {
+    WindowScene scene;
+    if (!scene.Open()) {
+        state.SkipWithError(("skipped: " + scene.why + "; run under xvfb-run").c_str());
+        return;
+    }
+    scene.Sprites(static_cast<int>(state.range(0)), 20);
+    scene.Effects(20);
+    scene.Warm();
+    for (auto _ : state) scene.Frame();
+    ReportFrame(state, *scene.world);
+    state.SetLabel(scene.window->rendererName());
+}
+BENCHMARK(Window)->Name("Window/Sprites")->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The floor under every window frame: clear, background, present, nothing else.
+void EmptyWindow(benchmark::State& state) {
+    WindowScene scene;
+    if (!scene.Open()) {
+        state.SkipWithError(("skipped: " + scene.why + "; run under xvfb-run").c_str());
+        return;
+    }
+    for (auto _ : state) scene.Frame();
+    state.SetLabel(scene.window->rendererName());
+}
+BENCHMARK(EmptyWindow)->Name("Window/Empty")->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void Busiest(benchmark::State& state) {
+    WindowScene scene;
+    if (!scene.Open()) {
+        state.SkipWithError(("skipped: " + scene.why + "; run under xvfb-run").c_str());
+        return;
+    }
+    scene.Enemies();
+    scene.Effects(20);
+    scene.Ui(30);
+    scene.Warm();
+    for (auto _ : state) scene.Frame();
+    ReportFrame(state, *scene.world);
+    state.SetLabel(scene.window->rendererName());
+}
+BENCHMARK(Busiest)->Name("Window/BusiestScene")->Unit(benchmark::kMillisecond)->MinTime(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();

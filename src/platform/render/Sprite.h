@@ -1,0 +1,55 @@
+#pragma once
+// A picture by name: data/sprites/**/NAME.svg or NAME.png (an `Asset<Sprite>` setting names one).
+// An SVG is kept as text and rasterised at the size it is shown (the renderer's SpriteAtlas keeps
+// one raster per size step); a PNG is decoded once. Natural size, in world units: an SVG's
+// document size (width and height, else its viewBox), a PNG's size in pixels. SpriteRenderer's
+// `size` overrides it.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/Math.h"
+#include "platform/render/Image.h"
+
+namespace eng {
+
+class Sprite {
+public:
+    /// The resource loader: reads an .svg or a .png file. nullptr with `error` when it cannot.
+    static std::unique_ptr<Sprite> Load(const std::filesystem::path& file, std::string& error);
+    static std::unique_ptr<Sprite> FromSvg(std::string name, std::string svg, std::string& error);
+    static std::unique_ptr<Sprite> FromImage(std::string name, Image image);
+    /// A white disc: what a particle emitter without a sprite draws.
+    static const Sprite& Disc();
+
+    const std::string& name() const { return name_; }
+    /// Natural size in world units.
+    Vec2 size() const { return size_; }
+    /// 0..1 from the bottom left; the point that sits on the object's position.
+    Vec2 pivot() const { return pivot_; }
+    bool isVector() const { return bitmap_ == nullptr; }
+    /// Unique for the process (the atlas's cache key).
+    std::uint64_t id() const { return id_; }
+
+    /// An SVG rasterised to fit width x height pixels, keeping its proportions (so one side may
+    /// come out shorter). A PNG gives its own pixels whatever the size. False if SDL_image fails.
+    bool Rasterise(int width, int height, Image& out) const;
+    /// Counts rasterisations in this process (the atlas tests read it).
+    static std::uint64_t rasterisations();
+
+private:
+    Sprite() = default;
+    std::string name_;
+    std::string svg_;
+    std::unique_ptr<Image> bitmap_;
+    Vec2 size_{1, 1};
+    Vec2 pivot_{0.5f, 0.5f};
+    std::uint64_t id_ = Image::NextId();
+};
+
+/// Reads an SVG root element's size: width/height in user units or px, else the viewBox. False
+/// when it gives neither.
+bool ReadSvgSize(const std::string& svg, Vec2& size);
+
+}  // namespace eng

@@ -1,0 +1,86 @@
+#include "platform/render/SpriteRenderer.h"
+
+#include <cmath>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Settings.h"
+#include "platform/World.h"
+#include "platform/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Curves.h"
+#include "platform/render/Renderer.h"
+
+namespace eng {
+
+static const bool kRegistered = RegisterComponent<SpriteRenderer>("SpriteRenderer");
+
+void SpriteRenderer::SetAnimatedSprite(const std::string& name) {
+    if (sprite && sprite.name == name) return;
+    std::string error;
+    const Sprite* s = world().resources().Get<Sprite>(name, &error);
+    if (!s) {
+        Log::Once(LogLevel::Warning, "anim-sprite:" + name, "animation names a missing sprite: ", error);
+        return;
+    }
+    SetSprite(s);
+}
+
+void SpriteRenderer::Settings(SettingsVisitor& s) {
+    s("sprite", sprite);
+    s("color", color);
+    s("materialColor", materialColor);
+    s("sortingLayer", sortingLayer);
+    s("sortingOrder", sortingOrder);
+    s("flipX", flipX);
+    s("flipY", flipY);
+    s("size", size);
+    s("pivot", pivot);
+}
+
+Vec2 SpriteRenderer::DrawnSize() const {
+    if (size.x > 0 && size.y > 0) return size;
+    return sprite ? sprite->size() : Vec2{};
+}
+
+bool SpriteRenderer::WorldCorners(Vec2 out[4]) const {
+    if (!sprite) return false;
+    const Vec2 sz = DrawnSize();
+    const Vec2 pv = (pivot.x >= 0 && pivot.y >= 0) ? pivot : sprite->pivot();
+    const float x0 = -pv.x * sz.x, x1 = x0 + sz.x, y0 = -pv.y * sz.y, y1 = y0 + sz.y;
+    const Affine& m = transform().LocalToWorld();
+    const Vec2 ax = m.c0.xy(), ay = m.c1.xy(), t = m.t.xy();
+    out[0] = t + ax * x0 + ay * y0;
+    out[1] = t + ax * x1 + ay * y0;
+    out[2] = t + ax * x1 + ay * y1;
+    out[3] = t + ax * x0 + ay * y1;
+    return true;
+}
+
+void SpriteRenderer::Submit(DrawList& list, const Camera* camera) {
+    if (!camera || !sprite) return;
+    const CameraView& view = camera->renderView();
+    const Affine& m = transform().LocalToWorld();
+    if (!view.DepthVisible(m.t.z)) return;
+    Vec2 c[4];
+    WorldCorners(c);
+    const Vec2 lo{std::min(std::min(c[0].x, c[1].x), std::min(c[2].x, c[3].x)),
+                  std::min(std::min(c[0].y, c[1].y), std::min(c[2].y, c[3].y))};
+    const Vec2 hi{std::max(std::max(c[0].x, c[1].x), std::max(c[2].x, c[3].x)),
+                  std::max(std::max(c[0].y, c[1].y), std::max(c[2].y, c[3].y))};
+    if (!view.Overlaps(lo, hi)) return;
+
+    if (!renderer_) renderer_ = &Renderer::Of(world());
+    const Vec2 sz = DrawnSize();
+    const float pw = m.c0.xy().Length() * sz.x * view.pixelsPerUnit;
+    const float ph = m.c1.xy().Length() * sz.y * view.pixelsPerUnit;
+    const SpriteRegion region = renderer_->atlas().Get(*sprite, pw, ph);
+    if (!region) return;
+    Vec2 uv0 = region.uv0, uv1 = region.uv1;
+    if (flipX) std::swap(uv0.x, uv1.x);
+    if (flipY) std::swap(uv0.y, uv1.y);
+    list.AddQuad(region.image, DrawSpace::World, sortingLayer, sortingOrder, c, uv0, uv1,
+                 color * materialColor);
+}
+
+}  // namespace eng

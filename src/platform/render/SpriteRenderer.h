@@ -1,0 +1,48 @@
+#pragma once
+// Draws a sprite at its object's world transform: position, rotation, scale and mirroring (a
+// half turn about y or a negative scale shows it mirrored). The colour drawn is the tint times
+// the material colour; the material's alpha is the one that fades use.
+//
+// Scene settings: "sprite" (a sprite name), "color", "materialColor", "sortingLayer",
+// "sortingOrder", "flipX", "flipY", "size" ([w, h] world units; [0, 0]: the sprite's own),
+// "pivot" ([x, y] 0..1 from the bottom left; omitted: the sprite's own).
+#include "platform/anim/AnimationTarget.h"
+#include "platform/Asset.h"
+#include "platform/render/Drawable.h"
+#include "platform/render/Sprite.h"
+
+namespace eng {
+
+class Renderer;
+
+class SpriteRenderer : public Drawable, public AnimatedLook {
+public:
+    Asset<Sprite> sprite;
+    Color color = Color::White();
+    Color materialColor = Color::White();
+    int sortingLayer = 0;
+    int sortingOrder = 0;
+    bool flipX = false;
+    bool flipY = false;
+    Vec2 size{0, 0};
+    Vec2 pivot{-1, -1};  // negative: the sprite's own
+
+    void Settings(SettingsVisitor& s) override;
+    void Submit(DrawList& list, const Camera* camera) override;
+
+    void SetSprite(const Sprite* s) { sprite = Asset<Sprite>(s, s ? s->name() : std::string()); }
+    /// Animation keys: a sprite by resource name (an unknown name is logged once and ignored),
+    /// and the tint colour.
+    void SetAnimatedSprite(const std::string& name) override;
+    void SetAnimatedColor(Color c) override { color = c; }
+    /// The size drawn in the object's own units (before its scale).
+    Vec2 DrawnSize() const;
+    /// The four corners in world space (bottom left, bottom right, top right, top left of the
+    /// unflipped picture); false without a sprite.
+    bool WorldCorners(Vec2 out[4]) const;
+
+private:
+    Renderer* renderer_ = nullptr;
+};
+
+}  // namespace eng
