@@ -19,34 +19,34 @@ bool ReadWav(const fs::path& file, WavData& out, std::string& error) {
         error = ec ? "cannot read the file" : "larger than 64 MB";
         return false;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromFile(file.string().c_str(), "rb"), 1, &spec, &data, &bytes)) {
+    if (!SDL_LoadWAV_RW(SDL_RWFromFile(file.string().c_str(), "rb"), 1, &wavFormat, &data, &bytes)) {
         error = std::string("not a WAV file we can read (") + SDL_GetError() + ")";
         return false;
     }
-    if (spec.channels != 1 && spec.channels != 2) {
+    if (wavFormat.channels != 1 && wavFormat.channels != 2) {
         SDL_FreeWAV(data);
-        error = "has " + std::to_string(spec.channels) + " channels; mono or stereo only";
+        error = "has " + std::to_string(wavFormat.channels) + " channels; mono or stereo only";
         return false;
     }
     // SDL converts any sample layout and rate to what the mixer wants.
-    SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
-                                                 spec.channels, AudioClip::kSampleRate);
+    SDL_AudioStream* stream = SDL_NewAudioStream(wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS,
+                                                 wavFormat.channels, AudioClip::kSampleRate);
     // SDL 2's resampler keeps back the last stretch even when flushed; a tail of silence pushes
     // it out, and the result is cut to the exact converted length.
-    const std::size_t frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    const std::size_t frameBytes = SDL_AUDIO_BITSIZE(wavFormat.format) / 8 * wavFormat.channels;
     const std::size_t inFrames = frameBytes ? bytes / frameBytes : 0;
     const auto outFrames = static_cast<std::size_t>(
-        std::llround(static_cast<double>(inFrames) * AudioClip::kSampleRate / spec.freq));
-    std::vector<Uint8> tail(frameBytes * 4096, spec.format == AUDIO_U8 ? 0x80 : 0);
+        std::llround(static_cast<double>(inFrames) * AudioClip::kSampleRate / wavFormat.freq));
+    std::vector<Uint8> tail(frameBytes * 4096, wavFormat.format == AUDIO_U8 ? 0x80 : 0);
     bool ok = stream && SDL_AudioStreamPut(stream, data, static_cast<int>(bytes)) == 0 &&
               SDL_AudioStreamPut(stream, tail.data(), static_cast<int>(tail.size())) == 0 &&
               SDL_AudioStreamFlush(stream) == 0;
     SDL_FreeWAV(data);
     if (ok) {
-        out.channels = spec.channels;
+        out.channels = wavFormat.channels;
         out.samples.clear();
         // The stream hands its output over in pieces; take them until it is empty.
         float chunk[4096];
