@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/nrbf/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace nrbf {
 namespace {
@@ -70,7 +70,7 @@ class Reader {
         }
         if (n > Left())
             return Fail("string of " + std::to_string(n) + " bytes runs past the end of the stream");
-        s = ToValidUtf8(std::string_view(reinterpret_cast<const char*>(data_.data() + pos_), n));
+        s = eng::ToValidUtf8(std::string_view(reinterpret_cast<const char*>(data_.data() + pos_), n));
         pos_ += n;
         return true;
     }
@@ -102,7 +102,7 @@ class Reader {
         if (p == PrimitiveType::Decimal) return String(v.decimal);
         if (p == PrimitiveType::Char) {
             std::size_t n = Left() < 4 ? Left() : 4;
-            Decoded d = DecodeUtf8(std::string_view(reinterpret_cast<const char*>(data_.data() + pos_), n));
+            eng::Decoded d = eng::DecodeUtf8(std::string_view(reinterpret_cast<const char*>(data_.data() + pos_), n));
             if (d.length == 0) return Fail("bad UTF-8 in a Char value");
             pos_ += d.length;
             v.bits = d.codePoint;

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "core/nrbf/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace nrbf {
 namespace {
@@ -82,7 +82,7 @@ class Writer {
         switch (v.type) {
             case PrimitiveType::Char: {
                 std::string s;
-                AppendUtf8(s, static_cast<std::uint32_t>(v.bits));
+                eng::AppendUtf8(s, static_cast<std::uint32_t>(v.bits));
                 out_.insert(out_.end(), s.begin(), s.end());
                 return true;
             }

@@ -1,6 +1,6 @@
-#include "core/nrbf/Utf8.h"
+#include "platform/Utf8.h"
 
-namespace nrbf {
+namespace eng {
 
 Decoded DecodeUtf8(std::string_view s) {
     if (s.empty()) return {};
@@ -68,4 +68,4 @@ std::string ToValidUtf8(std::string_view s) {
     return out;
 }
 
-}  // namespace nrbf
+}  // namespace eng

@@ -1,11 +1,12 @@
 #pragma once
-// UTF-8 checks for strings that come from a file: anything that is not well-formed UTF-8 becomes
-// U+FFFD, the way the .NET decoder reads it, so later code only ever sees valid text.
+// UTF-8 checks for text that comes from outside (files, save records, scene texts): anything that
+// is not well-formed UTF-8 becomes U+FFFD, the way the .NET decoder reads it, so later code only
+// ever sees valid text.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace nrbf {
+namespace eng {
 
 /// `bytes` with each ill-formed sequence replaced by U+FFFD.
 std::string ToValidUtf8(std::string_view bytes);
@@ -18,4 +19,4 @@ struct Decoded {
 };
 Decoded DecodeUtf8(std::string_view bytes);
 
-}  // namespace nrbf
+}  // namespace eng
