@@ -4,6 +4,7 @@
 
 #include "platform/Settings.h"
 #include "platform/World.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace sample {
@@ -94,6 +95,7 @@ void SampleSwing::Settings(eng::SettingsVisitor& s) {
     s("speed", speed);
     s("sparks", sparks);
     s("struck", struck);
+    s("sound", sound);
 }
 
 float SampleSwing::angle() const {
@@ -115,6 +117,7 @@ void SampleSwing::Update() {
             sparks->Play();
         }
         if (struck) struck->Hit();
+        if (sound) sound->Play();
     } else if (!forward_ && phase_ <= 0) {
         phase_ = -phase_;
         forward_ = true;

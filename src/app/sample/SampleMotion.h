@@ -7,8 +7,9 @@
 #include "platform/Math.h"
 
 namespace eng {
+class AudioSource;
 class ParticleSystem;
-}
+}  // namespace eng
 
 namespace sample {
 
@@ -57,14 +58,15 @@ private:
 };
 
 /// Swings its object (the pivot of a mace on a chain) from -amplitude degrees down and up to
-/// hitAngle, where the mace bounces off whatever stands there: `sparks` play and `struck`
-/// wobbles.
+/// hitAngle, where the mace bounces off whatever stands there: `sparks` play, `struck`
+/// wobbles and `sound` plays.
 class SampleSwing : public eng::Component {
 public:
     float amplitude = 60, hitAngle = 35;
     float speed = 2.2f;  // radians/s of the swing's phase
     eng::Ref<eng::ParticleSystem> sparks;
     eng::Ref<SampleWobble> struck;
+    eng::Ref<eng::AudioSource> sound;
     void Settings(eng::SettingsVisitor& s) override;
     void Update() override;
     float angle() const;
