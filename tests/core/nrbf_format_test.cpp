@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/SaveAndLoad.h"
+#include "nrbf_test_stream.h"
 #include "core/nrbf/Reader.h"
 #include "core/nrbf/Writer.h"
 
@@ -19,27 +20,6 @@ using nrbf::BinaryType;
 using nrbf::ObjectKind;
 using nrbf::PrimitiveType;
 
-struct Stream {
-    std::vector<std::uint8_t> b;
-    Stream& U8(int v) {
-        b.push_back(static_cast<std::uint8_t>(v));
-        return *this;
-    }
-    Stream& N(std::uint64_t v, int bytes) {
-        for (int k = 0; k < bytes; ++k) U8(static_cast<int>((v >> (8 * k)) & 0xFF));
-        return *this;
-    }
-    Stream& I32(std::int64_t v) { return N(static_cast<std::uint64_t>(v), 4); }
-    Stream& Str(std::string_view s) {
-        std::size_t n = s.size();
-        while (n >= 0x80) U8(static_cast<int>((n & 0x7F) | 0x80)), n >>= 7;
-        U8(static_cast<int>(n));
-        b.insert(b.end(), s.begin(), s.end());
-        return *this;
-    }
-    Stream& Header(std::int32_t root = 1) { return U8(0).I32(root).I32(-1).I32(1).I32(0); }
-    Stream& End() { return U8(11); }
-};
 
 std::vector<std::uint8_t> WriteBack(const std::vector<std::uint8_t>& bytes) {
     auto g = nrbf::Read(bytes);

@@ -11,16 +11,10 @@
 #include <string>
 
 #include "core/SaveAndLoad.h"
+#include "nrbf_test_stream.h"
 
 namespace {
 
-SerializableData Played() {
-    std::ifstream in(std::string(BB_SHARED_DIR) + "/fixtures/save/busy.bin", std::ios::binary);
-    std::vector<std::uint8_t> b{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    auto d = SaveAndLoad::Deserialize(b);
-    EXPECT_TRUE(d.ok()) << d.error();
-    return *d;
-}
 
 TEST(SaveRepair, ValidRecordsAreLeftAlone) {
     for (SerializableData d : {SaveAndLoad::GiveInitialValues(), Played()}) {
