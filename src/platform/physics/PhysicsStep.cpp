@@ -283,14 +283,7 @@ void PhysicsWorld::FixedStep(World&, float dt) {
     if (dt <= 0) return;
     stepping_ = true;  // what the sync causes is delivered with the step's events
     ApplyLayerChanges();
-    for (std::size_t i = 0; i < pendingJoints_.size();) {
-        if (TryCreateJoint(*pendingJoints_[i])) {
-            pendingJoints_[i]->state_->pending = false;
-            pendingJoints_.erase(pendingJoints_.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
-        }
-    }
+    CreatePendingJoints();
     SyncBodiesToObjects(dt);
     bool continuous = false;
     const int n = ChooseSubSteps(dt, continuous);

@@ -176,14 +176,7 @@ void PhysicsWorld::AddBody(RigidBody2D& rb) {
         Attach(*c, *b);
     }
     BodyMassChanged(*b);
-    for (std::size_t i = 0; i < pendingJoints_.size();) {
-        if (TryCreateJoint(*pendingJoints_[i])) {
-            pendingJoints_[i]->state_->pending = false;
-            pendingJoints_.erase(pendingJoints_.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
-        }
-    }
+    CreatePendingJoints();
     Flush();
 }
 
@@ -428,6 +421,17 @@ void PhysicsWorld::JointLost(b2Joint* joint) {
     if (j->isActiveAndEnabled() && !j->state_->pending) {
         j->state_->pending = true;
         pendingJoints_.push_back(j);
+    }
+}
+
+void PhysicsWorld::CreatePendingJoints() {
+    for (std::size_t i = 0; i < pendingJoints_.size();) {
+        if (TryCreateJoint(*pendingJoints_[i])) {
+            pendingJoints_[i]->state_->pending = false;
+            pendingJoints_.erase(pendingJoints_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
     }
 }
 

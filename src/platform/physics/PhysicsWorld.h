@@ -133,6 +133,8 @@ private:
     bool UpdateFixturesInPlace(Collider& c, phys::Body& b);
     void UpdateTunnelSize(phys::Body& b);
     bool TryCreateJoint(HingeJoint2D& j);
+    /// Makes the joints that were waiting for their bodies, where both exist now.
+    void CreatePendingJoints();
     b2Body* Ground();
     /// Delivers events caused outside a step (a collider removed, a body switched) at once.
     void Flush();
