@@ -40,10 +40,6 @@ public:
     static void DeleteTree(Object* root);
 
 private:
-    struct RefBase {
-        std::size_t firstPending;
-        Object* base;
-    };
     World& world_;
     LoadContext& ctx_;
     std::vector<std::pair<std::size_t, Object*>> refBases_;  // pending index -> base object

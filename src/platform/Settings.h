@@ -17,7 +17,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -56,7 +55,6 @@ struct LoadContext {
     std::vector<PendingRef> pendingRefs;
     void Error(std::string path, std::string message);
     bool ok() const;
-    std::size_t errorCount() const { return errors ? errors->size() : 0; }
 };
 
 class SettingsVisitor;

@@ -156,7 +156,6 @@ private:
     friend class Component;
     friend struct RoutineState;
     friend class SceneBuilder;
-    friend struct Wait;
 
     struct Bucket {
         std::type_index type;
@@ -168,6 +167,9 @@ private:
     };
     template <class T>
     Query& QueryFor();
+    /// Calls f(T&) for each visible T until it returns true; true if one did.
+    template <class T, class F>
+    bool Visit(F&& f, bool includeInactive);
     static bool Visible(Component* c, bool includeInactive);
 
     Object* NewObject(std::string name, Object* parent, bool prototype);
@@ -253,7 +255,7 @@ World::Query& World::QueryFor() {
 }
 
 template <class T, class F>
-void World::ForEach(F&& f, bool includeInactive) {
+bool World::Visit(F&& f, bool includeInactive) {
     Query& q = QueryFor<T>();
     for (auto& [bucket, state] : q.buckets) {
         if (state == -1) {
@@ -264,27 +266,27 @@ void World::ForEach(F&& f, bool includeInactive) {
         // Index loop: f may create objects of this type, which are appended and seen too.
         for (std::size_t i = 0; i < bucket->items.size(); ++i) {
             Component* c = bucket->items[i];
-            if (Visible(c, includeInactive)) f(*static_cast<T*>(c));
+            if (Visible(c, includeInactive) && f(*static_cast<T*>(c))) return true;
         }
     }
+    return false;
+}
+
+template <class T, class F>
+void World::ForEach(F&& f, bool includeInactive) {
+    Visit<T>([&](T& t) {
+        f(t);
+        return false;
+    }, includeInactive);
 }
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) {
     T* found = nullptr;
-    Query& q = QueryFor<T>();
-    for (auto& [bucket, state] : q.buckets) {
-        if (state == -1) {
-            if (bucket->items.empty()) continue;
-            state = q.isA(bucket->items.front()) ? 1 : 0;
-        }
-        if (state != 1) continue;
-        for (Component* c : bucket->items)
-            if (Visible(c, includeInactive)) {
-                found = static_cast<T*>(c);
-                return found;
-            }
-    }
+    Visit<T>([&](T& t) {
+        found = &t;
+        return true;
+    }, includeInactive);
     return found;
 }
 
