@@ -155,6 +155,26 @@ TEST_F(Shot, MirroredObjectsAndTheUpsideDownCamera) {
     EXPECT_TRUE(Near(PixelOf(s, 384, 480), kBackground));
 }
 
+// SDL's software renderer blitted a quarter-turned sprite unturned and squashed.
+TEST_F(Shot, QuarterTurnedSpritesDrawTurned) {
+    auto bar = Svg(R"(<rect width="2" height="1" fill="#ffff00"/><rect x="2" width="2" height="1" fill="#000000"/>)",
+                   R"(width="4" height="1" viewBox="0 0 4 1")");
+    for (float angle : {90.f, -90.f}) {
+        SCOPED_TRACE(angle);
+        Object* o = world.CreateObject("Bar");
+        o->transform().SetEulerAngles({0, 0, angle});
+        o->AddComponent<SpriteRenderer>()->SetSprite(bar.get());
+        SDL_Surface* s = Draw();
+        // 96 px per unit; screen y grows downwards. A half turn left puts the yellow end below.
+        const Rgb below = PixelOf(s, 960, 480 + 144), above = PixelOf(s, 960, 480 - 144);
+        EXPECT_TRUE(Near(angle > 0 ? below : above, kYellow)) << below << " / " << above;
+        EXPECT_TRUE(Near(angle > 0 ? above : below, kBlack)) << below << " / " << above;
+        EXPECT_TRUE(Near(PixelOf(s, 960 + 144, 480), kBackground)) << "nothing beside it";
+        world.Destroy(o);
+        world.Tick(0.02);
+    }
+}
+
 TEST_F(Shot, FarClippingAndTheScreenSpaceLayer) {
     Put(red.get(), {-5, 0, 70});
     Put(blue.get(), {5, 0, 100});  // 110 in front of the camera

@@ -40,6 +40,18 @@ std::uint8_t Average(std::uint8_t a, std::uint8_t b) {
     return static_cast<std::uint8_t>((a + b + 1) / 2);
 }
 
+// True when the texture runs across the triangle sideways (u changes with screen y only): a
+// quarter-turned sprite. SDL's software renderer takes such a pair for a plain rectangle and blits
+// it unturned.
+bool Transposed(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c) {
+    const float e1x = b.x - a.x, e1y = b.y - a.y, e2x = c.x - a.x, e2y = c.y - a.y;
+    const float det = e1x * e2y - e1y * e2x;
+    if (std::abs(det) < 1e-6f) return false;
+    const float du1 = b.u - a.u, du2 = c.u - a.u;
+    const float dudx = (du1 * e2y - du2 * e1y) / det, dudy = (du2 * e1x - du1 * e2x) / det;
+    return std::abs(dudy) > 0 && std::abs(dudx) <= 1e-4f * std::abs(dudy);
+}
+
 RenderVertex Mid(const RenderVertex& a, const RenderVertex& b) {
     return {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, Average(a.r, b.r),  Average(a.g, b.g),
             Average(a.b, b.b),  Average(a.a, b.a),  (a.u + b.u) * 0.5f, (a.v + b.v) * 0.5f};
@@ -53,13 +65,15 @@ RenderVertex Mid(const RenderVertex& a, const RenderVertex& b) {
 // product small and draws the same picture (the mapping is affine per triangle anyway).
 // The same renderer takes two triangles in a row that share two corners for a rectangle when the
 // first one looks like half of one, and then draws the wrong rectangle; split halves do look like
-// that, so a flat triangle off screen goes between every two.
+// that, so a flat triangle off screen goes between every two. Quarter-turned sprites are taken for
+// rectangles too (and drawn unturned), so they get the same separators.
 const RenderVertex* SdlDrawer::SafeForSoftware(const RenderVertex* v, std::uint32_t count, const Image* image,
                                                std::uint32_t& outCount) {
     const float range = image ? static_cast<float>(std::max({image->width, image->height, 256})) : 256.0f;
     const float limit = 2147483648.0f / (4.0f * range) / 4.0f;  // doubled area in px, with a margin of 4
     bool any = false;
-    for (std::uint32_t i = 0; i + 2 < count && !any; i += 3) any = Area2(v[i], v[i + 1], v[i + 2]) > limit;
+    for (std::uint32_t i = 0; i + 2 < count && !any; i += 3)
+        any = Area2(v[i], v[i + 1], v[i + 2]) > limit || Transposed(v[i], v[i + 1], v[i + 2]);
     if (!any) return nullptr;
     split_.clear();
     std::vector<Triangle> stack;
