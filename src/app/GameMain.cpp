@@ -21,7 +21,9 @@ namespace fs = std::filesystem;
 std::string GameUsage() {
     return "usage: game [--headless] [--seed N] [--data-dir DIR] [--content DIR] [--script FILE|-]\n"
            "            [--frame-step SECONDS] [--scene INDEX] [--sample]\n"
-           "            [--log-level debug|info|warning|error]\n";
+           "            [--log-level debug|info|warning|error] [--set NAME=VALUE]...\n"
+           "  --set applies a driver setting (as a script's `set NAME VALUE`) after the first frame,\n"
+           "  e.g. --scene 1 --set game.call=StartGame goes straight into a run.\n";
 }
 
 // Without exceptions: the browser build has them off.
@@ -75,6 +77,14 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
                 error = "--scene wants a build index, got '" + v + "'";
                 return false;
             }
+        } else if (a == "--set") {
+            if (!value(v)) return false;
+            auto eq = v.find('=');
+            if (eq == std::string::npos || eq == 0) {
+                error = "--set wants NAME=VALUE, got '" + v + "'";
+                return false;
+            }
+            o.sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
         } else if (a == "--log-level") {
             if (!value(v)) return false;
             if (v == "debug") eng::Log::SetLevel(eng::LogLevel::Debug);
@@ -191,6 +201,16 @@ int GameMain(int argc, char** argv) {
     }
     auto world = MakeGameWorld(options, argc > 0 ? argv[0] : nullptr);
     if (!world) return 2;
+    if (!options.sets.empty()) {
+        world->Tick(options.frameStep);  // the scene's objects start before anything is set
+        for (auto& [name, value] : options.sets) {
+            if (world->ApplyTestSetting(name, value) != 0) {
+                std::cerr << "--set " << name << "=" << value
+                          << ": unknown setting or bad value (is the scene that offers it loaded?)\n";
+                return 2;
+            }
+        }
+    }
     if (!options.headless) return RunWindowLoop(*world, options);
     return RunHeadless(*world, options);
 }

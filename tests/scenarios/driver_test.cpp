@@ -69,4 +69,20 @@ TEST(Driver, BadArgumentsAreRefused) {
     EXPECT_NE(r.err.find("--seed"), std::string::npos);
 }
 
+// --set applies driver settings from the command line once the scene is up; a wrong one stops
+// start-up rather than being ignored.
+TEST(Driver, SetOptionAppliesSettingsAfterTheFirstFrame) {
+    std::string data = FreshDir("driver-set");
+    GameRun ok = RunGame({"--data-dir", data, "--set", "input.phone=1"}, "dump\n");
+    EXPECT_EQ(ok.exitCode, 0) << ok.err;
+    GameRun unknown = RunGame({"--data-dir", data, "--set", "no.such.setting=1"}, "dump\n");
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.err.find("no.such.setting"), std::string::npos) << unknown.err;
+    GameRun bad = RunGame({"--data-dir", data, "--set", "input.phone=maybe"}, "dump\n");
+    EXPECT_EQ(bad.exitCode, 2);
+    GameRun malformed = RunGame({"--set", "noequals"}, "");
+    EXPECT_EQ(malformed.exitCode, 2);
+    EXPECT_NE(malformed.err.find("NAME=VALUE"), std::string::npos) << malformed.err;
+}
+
 }  // namespace
