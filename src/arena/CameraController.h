@@ -15,4 +15,8 @@ public:
     virtual void GameOver() = 0;
     /// A one-more-chance video was watched to its end.
     virtual void OneMoreChance() = 0;
+    /// The player's finger is near a screen edge: pan at 100 units per second that way.
+    virtual void MoveSight(bool toLeft) = 0;
+    /// A shake of `time` seconds after `waitTime` seconds (explosions: 0.25, 0).
+    virtual void TriggerShake(float time, float waitTime) = 0;
 };

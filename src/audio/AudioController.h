@@ -1,7 +1,12 @@
 #pragma once
 // The audio hub: music, sound effects, mute settings. Only the operations the game controller
 // calls are declared so far.
+#include "platform/Asset.h"
 #include "platform/Component.h"
+
+namespace eng {
+struct AudioClip;
+}
 
 class AudioController : public eng::Component {
 public:
@@ -17,4 +22,6 @@ public:
     virtual void GameOver() = 0;
     /// A one-more-chance video was watched to its end.
     virtual void OneMoreChance() = 0;
+    /// Plays `clip` once on the sound channel, over whatever it plays.
+    virtual void PlaySound(const eng::Asset<eng::AudioClip>& clip) = 0;
 };

@@ -77,6 +77,8 @@ struct UIDouble : UIController {
         Game(world())->PauseGame();
     }
     void EnumerateKills() override { ++killCount; }
+    void SetCombo(int combo, eng::Vec3) override { Note("ui.SetCombo", combo); }
+    void FillLife() override { Note("ui.FillLife"); }
     eng::Routine SetExpBar(int exp, int level, bool onStart) override {
         Note("ui.SetExpBar", exp, level, onStart);
         co_return;
@@ -100,6 +102,7 @@ struct SpawnDouble : SpawnController {
         Note("spawn.GameOver", isQuit);
         co_return;
     }
+    void Explosion(eng::Vec3, float radius, EnemyController*) override { Note("spawn.Explosion", radius); }
 };
 
 struct CameraDouble : CameraController {
@@ -113,6 +116,8 @@ struct CameraDouble : CameraController {
     }
     void GameOver() override { Note("camera.GameOver"); }
     void OneMoreChance() override { Note("camera.OneMoreChance"); }
+    void MoveSight(bool toLeft) override { Note("camera.MoveSight", toLeft); }
+    void TriggerShake(float time, float waitTime) override { Note("camera.TriggerShake", time, waitTime); }
 };
 
 struct AudioDouble : AudioController {
@@ -122,6 +127,7 @@ struct AudioDouble : AudioController {
     void SetVolume(bool pause) override { Note("audio.SetVolume", pause); }
     void GameOver() override { Note("audio.GameOver"); }
     void OneMoreChance() override { Note("audio.OneMoreChance"); }
+    void PlaySound(const eng::Asset<eng::AudioClip>&) override { Note("audio.PlaySound"); }
 };
 
 // The board: draws the first number of a pool (the real one draws at random), keeps the pools as

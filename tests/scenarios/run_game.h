@@ -1,5 +1,7 @@
 #pragma once
 // Runs the real game binary headless with a script, as players' testers and CI do.
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -13,3 +15,5 @@ struct GameRun {
 GameRun RunGame(const std::vector<std::string>& args, const std::string& script);
 /// A fresh empty folder under the temp folder, for --data-dir or --content.
 std::string FreshDir(const std::string& tag);
+/// One JSON object per line of `out` (the driver's dumps); a line that is not JSON fails the test.
+std::vector<nlohmann::json> Dumps(const std::string& out);

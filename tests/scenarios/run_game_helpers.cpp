@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
 namespace fs = std::filesystem;
 
 std::string FreshDir(const std::string& tag) {
@@ -43,4 +45,15 @@ GameRun RunGame(const std::vector<std::string>& args, const std::string& script)
     r.err = slurp(err);
     fs::remove_all(dir);
     return r;
+}
+
+std::vector<nlohmann::json> Dumps(const std::string& out) {
+    std::vector<nlohmann::json> dumps;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        EXPECT_FALSE(j.is_discarded()) << line;
+        dumps.push_back(j);
+    }
+    return dumps;
 }

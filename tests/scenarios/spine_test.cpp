@@ -12,17 +12,6 @@
 
 namespace {
 
-std::vector<nlohmann::json> Dumps(const std::string& out) {
-    std::vector<nlohmann::json> dumps;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-        EXPECT_FALSE(j.is_discarded()) << line;
-        dumps.push_back(j);
-    }
-    return dumps;
-}
-
 // The controller's part of the game is driven with `set game.call ...` until the screen flow and
 // the player body are there to call it.
 const char* kRun = R"(dump

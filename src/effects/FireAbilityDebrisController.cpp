@@ -1,0 +1,25 @@
+#include "effects/FireAbilityDebrisController.h"
+
+#include "enemies/EnemyController.h"
+#include "platform/World.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/RigidBody2D.h"
+
+static const bool kRegistered =
+    eng::RegisterComponent<FireAbilityDebrisController>("FireAbilityDebrisController");
+
+void FireAbilityDebrisController::Start() {
+    rig = GetComponent<eng::RigidBody2D>();
+    StartRoutine(DestroyCounter());
+}
+
+eng::Routine FireAbilityDebrisController::DestroyCounter() {
+    co_await eng::Seconds(static_cast<float>(world().random().Range(3, 5)));
+    world().Destroy(&object());
+}
+
+void FireAbilityDebrisController::OnCollisionEnter(const eng::Collision& collision) {
+    // The fragment burns on after a kill, so one piece can take several enemies.
+    if (!collision.other || !collision.other->CompareTag("Enemy")) return;
+    if (auto* enemy = collision.other->GetComponentInChildren<EnemyController>()) enemy->TriggerDie();
+}

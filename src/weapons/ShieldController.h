@@ -1,0 +1,45 @@
+#pragma once
+// The knight's shield: the player's hits wear it down by how fast he comes in; the breaking hit
+// goes on to the knight. It ignores hits while the knight dashes.
+#include "platform/Asset.h"
+#include "platform/Handle.h"
+#include "platform/Template.h"
+#include "weapons/GadgetController.h"
+
+namespace eng {
+struct AudioClip;
+}
+
+class AudioController;
+class Enemy_knight;
+
+class ShieldController : public GadgetController {
+public:
+    // ---- scene settings ----
+    eng::Asset<eng::AudioClip> hitSound;
+    eng::Asset<eng::AudioClip> breakSound;
+    /// Made where the shield breaks.
+    eng::TemplateRef particles;
+    /// Made at the shield on every hit.
+    eng::TemplateRef hitParticles;
+
+    // ---- collaborators ----
+    eng::Ref<AudioController> audioCont;
+    eng::Ref<Enemy_knight> knight;
+
+    // ---- state ----
+    float life = 100;
+    /// Life lost by a full-strength hit.
+    float maxDamage = 50;
+    /// Divisor of a hit's strength (a copy of the knight's at creation).
+    float maxCollisionPower = 0;
+    /// Hits are ignored while true (the knight's dash).
+    bool isImmortal = false;
+
+    void Awake() override;
+    void OnTriggerEnter(eng::Collider& other) override;
+    void Settings(eng::SettingsVisitor& s) override;
+
+    void SetMaxDamage(float value) { maxDamage = value; }
+    void SetIsImmortal(bool value) { isImmortal = value; }
+};

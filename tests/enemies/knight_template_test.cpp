@@ -1,0 +1,102 @@
+// The shipped knight: its template wires sword, shield and sound as the behaviour expects, and its
+// attack animation drives the wind-up and the dash at a pace set by the difficulty.
+#include <gtest/gtest.h>
+
+#include "knight_rig.h"
+#include "platform/Resources.h"
+#include "platform/Template.h"
+
+using namespace eng;
+using namespace knight_test;
+
+namespace {
+
+struct KnightTemplate : ::testing::Test {
+    World w;
+    SoundLog* sounds = MakeSoundHub(w);
+    PlayerProbe* player = nullptr;
+    Enemy_knight* knight = nullptr;
+
+    void Build(Vec2 playerAt, float timeFactor = 0) {
+        const Template* layers = w.resources().Get<Template>("ArenaLayers");
+        ASSERT_NE(layers, nullptr);
+        w.Instantiate(*layers);
+        MakeFloor(w, 0);
+        player = MakePlayer(w, playerAt);
+        const Template* t = w.resources().Get<Template>("Enemy_knight");
+        ASSERT_NE(t, nullptr);
+        Object* o = w.Instantiate(*t, {0, 10, 0}, Quat{});
+        knight = o->GetComponent<Enemy_knight>();
+        ASSERT_NE(knight, nullptr);
+        knight->timeFactor = timeFactor;
+        Steps(w, 1);
+    }
+};
+
+TEST_F(KnightTemplate, CarriesItsSwordShieldTrailSparksAndWindUpSound) {
+    Build({-200, 40});
+    EXPECT_EQ(knight->ID, 0);
+    EXPECT_EQ(knight->object().tag(), "Enemy");
+    ASSERT_TRUE(knight->weaponCont);
+    ASSERT_TRUE(knight->shieldCont);
+    EXPECT_EQ(knight->weaponCont->object().parent()->name(), "HandR");
+    EXPECT_EQ(knight->shieldCont->object().parent()->name(), "HandL");
+    EXPECT_EQ(knight->shieldCont->knight.get(), knight);
+    EXPECT_TRUE(knight->trail);
+    EXPECT_FALSE(knight->trail->emitting);
+    ASSERT_EQ(knight->swordParticles.size(), 2u);
+    EXPECT_FALSE(knight->swordParticles[0]->isPlaying());
+    ASSERT_TRUE(knight->audioSource);
+    EXPECT_EQ(knight->audioSource->clip.name, "KnightWindUp");
+    EXPECT_TRUE(knight->attackSound);
+    EXPECT_TRUE(knight->rotateHelper);
+
+    WeaponController& sword = *knight->weaponCont;
+    EXPECT_EQ(sword.ID, 0);  // charged to the knight
+    EXPECT_GT(sword.damage, 0);
+    EXPECT_FALSE(sword.canAttack);
+    EXPECT_TRUE(sword.impactSound);
+    for (GadgetController* item :
+         {static_cast<GadgetController*>(&sword), static_cast<GadgetController*>(knight->shieldCont.get())}) {
+        EXPECT_EQ(item->object().layer(), 15);  // the item layer: it meets the player, limbs do not
+        ASSERT_TRUE(item->rig);
+        EXPECT_TRUE(item->rig->isKinematic());
+        ASSERT_TRUE(item->col);
+        EXPECT_TRUE(item->col->isTrigger());
+    }
+    ShieldController& shield = *knight->shieldCont;
+    EXPECT_TRUE(shield.hitSound);
+    EXPECT_TRUE(shield.breakSound);
+    EXPECT_TRUE(shield.particles);
+    EXPECT_TRUE(shield.hitParticles);
+}
+
+class KnightAttackPace : public KnightTemplate, public ::testing::WithParamInterface<float> {};
+
+TEST_P(KnightAttackPace, TheAnimationWindsUpThenDashesFasterAtHigherDifficulty) {
+    const float tf = GetParam();
+    Build({-40, 12}, tf);
+    double windUpAt = -1, dashAt = -1;
+    for (int frame = 0; frame < 150 && dashAt < 0; ++frame) {
+        Steps(w, 1);
+        if (windUpAt < 0 && knight->canKnightAttack) windUpAt = w.clock().time();
+        if (knight->hasFirstAttacked) dashAt = w.clock().time();
+    }
+    ASSERT_GE(windUpAt, 0) << "no wind-up";
+    ASSERT_GE(dashAt, 0) << "no dash";
+    // The wind-up waits for the knight's first second; the strike frame comes 0.48 s of the clip
+    // later, played at 4 x timeFactor + 1.
+    EXPECT_GE(windUpAt, 1.0);
+    EXPECT_NEAR(dashAt - windUpAt, 0.48 / (4 * tf + 1), 0.035);
+
+    // The sword, armed for the dash, strikes the player once and charges the knight.
+    for (int frame = 0; frame < 60; ++frame) Steps(w, 1);
+    ASSERT_EQ(player->hits.size(), 1u);
+    EXPECT_EQ(player->hits[0].ID, 0);
+    EXPECT_EQ(sounds->Count("SwordImpact"), 1);
+    EXPECT_EQ(sounds->Count("KnightDash"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(TimeFactors, KnightAttackPace, ::testing::Values(0.0f, 1.0f));
+
+}  // namespace
