@@ -18,6 +18,9 @@ const bool kRegistered = eng::RegisterComponent<GadgetController>("GadgetControl
 constexpr int kDroppedLayer = 15;
 // A dropped item is drawn in front of the living, like the body it fell from.
 constexpr int kDroppedSortingRaise = 10;
+// Debris lies this long (game time), then goes: otherwise every fallen sword and shield would stay
+// in the physics world for the rest of the session.
+constexpr float kDebrisLifetime = 8;
 
 }  // namespace
 
@@ -64,4 +67,5 @@ void GadgetController::Drop(bool withVelocity) {
     // What is left is inert debris: no sparks, no behaviour.
     DestroyParticles();
     world().Destroy(this);
+    world().Destroy(&object(), kDebrisLifetime);
 }

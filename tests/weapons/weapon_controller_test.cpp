@@ -258,6 +258,13 @@ TEST_F(WeaponWorld, DropFreesTheItemOnceAsInertDebris) {
     player->transform().SetPosition(item.transform().position());
     Steps(w, 3);
     EXPECT_TRUE(player->hits.empty());
+
+    // It lies a while, then goes, so a long run does not fill up with debris.
+    eng::Ref<SpriteRenderer> look(item.GetComponent<SpriteRenderer>());
+    Steps(w, 350);  // 7 s after the drop
+    EXPECT_TRUE(look);
+    Steps(w, 60);
+    EXPECT_FALSE(look);
 }
 
 TEST_F(WeaponWorld, EnemyDropFreesEveryCarriedItem) {
