@@ -2,9 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/Settings.h"
 #include "platform/World.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 
@@ -32,6 +34,17 @@ void SceneLoader::Awake() {
 
 void SceneLoader::Start() {
     StartRoutine(LoadNewScene());
+    StartRoutine(PreloadSounds());
+}
+
+// Sounds are synthesised when first loaded (a few to tens of milliseconds each). Doing it here,
+// one a frame behind the bar, keeps that work out of the first punches and screams of a run.
+eng::Routine SceneLoader::PreloadSounds() {
+    eng::Resources& resources = world().resources();
+    for (const std::string& name : resources.Names<eng::AudioClip>()) {
+        resources.Get<eng::AudioClip>(name);
+        co_await eng::NextFrame();
+    }
 }
 
 void SceneLoader::Show(float fill, std::string text) {

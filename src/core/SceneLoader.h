@@ -39,6 +39,8 @@ public:
     void Start() override;
 
     eng::Routine LoadNewScene();
+    /// Loads every sound of the content, one a frame, while the bar shows.
+    eng::Routine PreloadSounds();
 
 private:
     void Show(float fill);

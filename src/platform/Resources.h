@@ -48,6 +48,12 @@ public:
     const T* Get(std::string_view name, std::string* error = nullptr);
     template <class T>
     bool Has(std::string_view name);
+    /// True once `name` has been loaded (or has failed to load).
+    template <class T>
+    bool Loaded(std::string_view name) {
+        Entry* e = Find(std::type_index(typeid(T)), name);
+        return e && e->tried;
+    }
     /// Every name of kind T, sorted.
     template <class T>
     std::vector<std::string> Names();

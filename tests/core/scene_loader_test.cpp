@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/SceneLoader.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
@@ -146,6 +147,21 @@ TEST_F(SceneLoading, TheTextIsTheWholePercentOfTheFillEveryFrame) {
     for (const Seen& s : Run(400)) {
         if (!s.loaderAlive || s.text == "100%") continue;
         EXPECT_EQ(s.text, std::to_string(static_cast<int>(s.fill * 100)) + "%");
+    }
+}
+
+// The sounds are made while the bar shows, so the game's first punches do not wait for them.
+TEST_F(SceneLoading, EverySoundIsReadyWhenTheGameSceneComesUp) {
+    Scenes(1, 3);
+    fs::create_directories(root / "sounds");
+    for (const char* name : {"Thud", "Ping"})
+        Write(std::string("sounds/") + name + ".json",
+              R"({"parts": [{"wave": "sine", "freq": 440, "length": 0.05}]})");
+    std::vector<Seen> seen = Run(200);
+    ASSERT_EQ(seen.back().scene, "target");
+    for (const char* name : {"Thud", "Ping"}) {
+        EXPECT_TRUE(world.resources().Loaded<eng::AudioClip>(name)) << name;
+        EXPECT_NE(world.resources().Get<eng::AudioClip>(name), nullptr) << name;
     }
 }
 
