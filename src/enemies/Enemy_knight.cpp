@@ -32,6 +32,10 @@ constexpr float kDashAfterglow = 0.5f;
 constexpr float kLandingWait = 0.5f;
 // The aiming pivot's rest angle after a dash.
 constexpr float kPivotRestAngle = 45;
+// A dash that makes less headway than this (units/s) for this long (game s) is stopped by
+// something it cannot pass, such as a balcony between it and the player above: it ends there.
+constexpr float kDashStallSpeed = 1;
+constexpr float kDashStallTime = 0.1f;
 // A dash raises the knight's sprites in front of the others; landing lowers them again.
 constexpr int kDashSortingRaise = 10;
 // Shield life lost by a full hit: 50 at the start of a run, 25 at full difficulty.
@@ -126,20 +130,23 @@ eng::Routine Enemy_knight::StartAttack() {
     if (trail) trail->emitting = true;
 
     // Until the knight has passed the player on either axis.
+    float stalled = 0;
     while (Positive(diff.x) == Positive(start.x) && Positive(diff.y) == Positive(start.y) && !gameOver &&
-           !isHit) {
+           !isHit && stalled < kDashStallTime) {
         target = PlayerObject();
         if (!target) break;
         diff = (target->transform().position() - transform().position()).xy();
         co_await eng::NextFrame();
+        stalled = rig && rig->speed() < kDashStallSpeed ? stalled + world().clock().deltaTime() : 0;
     }
 
     if (weaponCont) weaponCont->canAttack = false;
     canKnightAttack = false;
     if (rig) {
         rig->SetGravityScale(1);
-        // A knight struck down mid-dash falls as it is.
-        if (!isHit) rig->SetVelocity(rig->velocity().Normalized() * kDashEndSpeed);
+        // A knight struck down mid-dash falls as it is; a stopped one has no direction to keep.
+        if (!isHit && stalled < kDashStallTime)
+            rig->SetVelocity(rig->velocity().Normalized() * kDashEndSpeed);
     }
     for (std::size_t i = 0; i < swordParticles.size() && i < 2; ++i)
         if (swordParticles[i]) swordParticles[i]->Stop();

@@ -134,6 +134,25 @@ TEST_F(KnightWorld, DashEndsWhenThePlayerIsGone) {
     EXPECT_EQ(k.body->gravityScale(), 1);
 }
 
+// A player hovering above a balcony, the knight below it: the dash hits the balcony's underside
+// and can never pass the player. It must not hang there weightless and armed for the rest of the run.
+TEST_F(KnightWorld, DashStoppedUnderABalconyEndsAndTheKnightFallsBack) {
+    MakeFloor(w, 60, -100, 100, "Platform");  // underside at y = 50
+    Build({0, 10}, {-0.5f, 150});
+    UntilWindUp();
+    k.knight->OnAnimationEvent("StartAttack");
+    Steps(w, 10);
+    ASSERT_GT(KnightPos().y, 30) << "the dash should have reached the balcony";
+    ASSERT_LT(KnightPos().y, 50);
+    Steps(w, 40);
+    EXPECT_FALSE(k.sword->canAttack);
+    EXPECT_FALSE(k.knight->canKnightAttack);
+    EXPECT_EQ(k.body->gravityScale(), 1);
+    Steps(w, 50);
+    EXPECT_LT(KnightPos().y, 12) << "back on the floor";
+    EXPECT_NEAR(KnightPos().x, 0, 5) << "a stalled dash flings the knight nowhere";
+}
+
 struct RefusedCase {
     bool windUp;
     bool gameOver;
