@@ -1,8 +1,10 @@
 #include "arena/SpawnController.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "arena/PourerPoint.h"
 #include "arena/SpawnPoint.h"
@@ -12,6 +14,7 @@
 #include "platform/Object.h"
 #include "platform/Settings.h"
 #include "platform/World.h"
+#include "platform/physics/RigidBody2D.h"
 #include "weapons/GadgetController.h"
 
 namespace {
@@ -25,9 +28,55 @@ constexpr int kPackMinWait = 65, kPackMaxWait = 85;
 constexpr float kPackGrowth = 10;  // extra wait per maxSpawnAmountTime seconds of run clock
 constexpr int kPackMinX = -250, kPackMaxX = 250;
 constexpr float kNobleSpacing = 0.2f;
+// A sweep slot this close to its time counts as reached (game time is a sum of frame steps).
+constexpr double kSlotTolerance = 1e-6;
 
 void DropDead(std::vector<eng::Ref<SpawnPoint>>& list) {
     std::erase_if(list, [](const eng::Ref<SpawnPoint>& p) { return !p; });
+}
+
+// Test hooks for scripts, so a run can be put in test mode without editing the scene:
+//   set spawn.test INDEX  (test mode on, always enemies[INDEX]) | set spawn.only 0|1 (createOnlyOne)
+//   set spawn.maxtime 0|1 (maxTimeFactor)
+//   set spawn.throw VX VY (every enemy still standing is smashed as by the body, and every part of
+//                          it flies off at (VX, VY) units/s: a throw as hard as a script likes)
+bool SetFlag(const std::string& v, bool& out) {
+    if (v != "0" && v != "1") return false;
+    out = v == "1";
+    return true;
+}
+
+void AddDriverHooks(SpawnController& spawner) {
+    eng::World& w = spawner.world();
+    eng::Ref<SpawnController> self(&spawner);
+    w.AddTestSetting("spawn.test", [self](const std::string& v) {
+        SpawnController* s = self.get();
+        int index = -1;
+        auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), index);
+        if (!s || ec != std::errc() || end != v.data() + v.size()) return false;
+        if (index < 0 || index >= static_cast<int>(s->enemies.size())) return false;
+        s->isTest = true;
+        s->testEnemyIndex = index;
+        return true;
+    });
+    w.AddTestSetting("spawn.only",
+                     [self](const std::string& v) { return self && SetFlag(v, self->createOnlyOne); });
+    w.AddTestSetting("spawn.maxtime",
+                     [self](const std::string& v) { return self && SetFlag(v, self->maxTimeFactor); });
+    w.AddTestSetting("spawn.throw", [self](const std::string& v) {
+        SpawnController* s = self.get();
+        std::istringstream in(v);
+        eng::Vec2 velocity;
+        if (!s || !(in >> velocity.x >> velocity.y) || !(in >> std::ws).eof()) return false;
+        const eng::Vec2 d = velocity.Normalized();
+        for (EnemyController* e : s->GetCurrentEnemies()) {
+            if (e->GetIsHit()) continue;
+            e->PlayerCollision({d.x, d.y, 0});
+            for (auto& r : e->rigs)
+                if (r) r->SetVelocity(velocity);
+        }
+        return true;
+    });
 }
 
 }  // namespace
@@ -83,6 +132,7 @@ void SpawnController::Awake() {
                             {"outOfScreen", spawnOutOfScreen.size()}};
         out["spawner"] = std::move(d);
     });
+    AddDriverHooks(*this);
 }
 
 void SpawnController::SortSpawnPoints() {
@@ -308,11 +358,19 @@ eng::Routine SpawnController::GameOver(bool isQuit) {
 
     std::vector<eng::Ref<EnemyController>> present;
     for (EnemyController* e : GetCurrentEnemies()) present.emplace_back(e);
-    const float step = present.empty() ? 0 : kSweepTime / static_cast<float>(present.size());
-    for (auto& e : present) {
-        if (e) e->GameOver();
-        co_await eng::Seconds(step);
-        if (!self) co_return;
+    const double step = present.empty() ? 0 : kSweepTime / static_cast<double>(present.size());
+    // Every enemy has its slot on one schedule from the start: a crowd whose slots are shorter
+    // than a frame is told several a frame, so the sweep still takes half a second, not a frame
+    // per enemy (seconds with a hundred of them, and the clear as late).
+    const eng::Clock& clock = world().clock();
+    const double start = clock.time();
+    for (std::size_t i = 0; i < present.size(); ++i) {
+        if (present[i]) present[i]->GameOver();
+        const double next = start + step * static_cast<double>(i + 1);
+        while (clock.time() < next - kSlotTolerance) {
+            co_await eng::Seconds(static_cast<float>(next - clock.time()));
+            if (!self) co_return;
+        }
     }
 
     co_await eng::Seconds(kClearDelay);

@@ -185,7 +185,7 @@ eng::Routine PlayerController::SnapToPointer() {
 // ---------------------------------------------------------------- life
 
 void PlayerController::LifeLoss(float damage, int ID) {
-    if (!(life > 0)) return;
+    if (!(life > 0) || ignoresDamage_) return;
     // A damage that is no number or negative would heal the body or stop it from ever dying.
     if (!std::isfinite(damage) || damage < 0) return;
     comboBreaked = true;
@@ -396,6 +396,7 @@ void PlayerController::OneMoreChance() {
 
 // Scripts reach the body of the moment (each run makes a new one) through these:
 //   set player.lifeloss DAMAGE ID | set player.burn ID | set player.kill ID | set player.quit 1
+//   set player.immortal 0|1   (test hook: the body of the moment ignores every damage, for long runs)
 //   set combo.show N   (a sign as the screen flow's SetCombo makes it, at the body)
 void PlayerController::AddDriverHooks() {
     eng::World* w = &world();
@@ -432,6 +433,12 @@ void PlayerController::AddDriverHooks() {
         PlayerController* p = current();
         if (!p || value != "1") return false;
         p->Die(true);
+        return true;
+    });
+    w->AddTestSetting("player.immortal", [current](const std::string& value) {
+        PlayerController* p = current();
+        if (!p || (value != "0" && value != "1")) return false;
+        p->ignoresDamage_ = value == "1";
         return true;
     });
     w->AddTestSetting("combo.show", [w, current](const std::string& value) {

@@ -136,5 +136,6 @@ private:
     eng::Ref<eng::TrailRenderer> trail_;
     std::vector<eng::Ref<eng::ParticleSystem>> fireParticles_;
     eng::Ref<eng::Object> explosionInstance_;
-    bool isDying_ = false;  // between Die and a revival or the removal: a second Die is ignored
+    bool isDying_ = false;        // between Die and a revival or the removal: a second Die is ignored
+    bool ignoresDamage_ = false;  // test hook only: the driver's `player.immortal 1`
 };

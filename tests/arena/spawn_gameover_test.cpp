@@ -1,5 +1,7 @@
 // The end of a run: the streams stop, the enemies leave one after another within half a second,
 // and 5.2 s later the arena is swept clear and the ability index goes back to none.
+#include <algorithm>
+
 #include "arena_fixture.h"
 #include "weapons/GadgetController.h"
 
@@ -42,11 +44,10 @@ TEST(SpawnGameOver, EnemiesLeaveOneAfterAnotherThenTheArenaIsSweptAndTheIndexRes
         if (i == 3) continue;
         SCOPED_TRACE("enemy " + std::to_string(i));
         ASSERT_GE(toldAt[i], 0);
-        const std::size_t prev = i == 4 ? 2 : i - 1;
-        const double gap = toldAt[i] - toldAt[prev];
-        const double slots = static_cast<double>(i - prev);
-        EXPECT_GE(gap, slots * step - 1e-6);
-        EXPECT_LE(gap, slots * (step + Arena::kFrame) + 1e-6);
+        // Each in the first frame of its slot, whatever the frames before it took.
+        const double slot = start + static_cast<double>(i) * step;
+        EXPECT_GE(toldAt[i], slot - 1e-6);
+        EXPECT_LE(toldAt[i], slot + Arena::kFrame + 1e-6);
     }
     const double lastTold = toldAt.back();
 
@@ -61,6 +62,33 @@ TEST(SpawnGameOver, EnemiesLeaveOneAfterAnotherThenTheArenaIsSweptAndTheIndexRes
     EXPECT_EQ(a.world.Find("Backdrop"), bystander);
     EXPECT_EQ(s->abilityIndex, -1);
     EXPECT_EQ(s->streamCount, madeByStream) << "the run's stream made nothing after the end";
+}
+
+// Slots of 2.5 ms in frames of 7.8 ms: several are told a frame, so the crowd still leaves within
+// half a second and the clear is not put off by a frame per enemy.
+TEST(SpawnGameOver, ACrowdIsToldWithinHalfASecondAndSweptOnTime) {
+    Arena a;
+    a.ContractPoints();
+    SpawnController* s = a.Build();
+    eng::TemplateRef t = a.Enemy("E");
+    for (int i = 0; i < 200; ++i) a.Place(t, {static_cast<float>(-200 + 2 * i), 10, 0});
+    std::vector<eng::Ref<ArenaTestEnemy>> enemies = a.made;
+    ASSERT_EQ(enemies.size(), 200u);
+
+    const double start = a.GameTime();
+    s->StartRoutine(s->GameOver(false));
+    auto told = [&] {
+        return std::count_if(enemies.begin(), enemies.end(), [](auto& e) { return e && e->gameOver; });
+    };
+    a.GameSeconds(0.25);
+    EXPECT_NEAR(static_cast<double>(told()), 100, 4) << "half of them by half the time";
+    while (a.GameTime() < start + 0.5 + Arena::kFrame) a.Frames(1);
+    EXPECT_EQ(told(), 200);
+
+    while (a.GameTime() < start + 5.7 - Arena::kFrame) a.Frames(1);
+    EXPECT_EQ(a.Alive(), 200);
+    a.Frames(3);
+    EXPECT_EQ(a.Alive(), 0);
 }
 
 TEST(SpawnGameOver, WithNoEnemiesTheSweepComesAfterJustTheLongWait) {
