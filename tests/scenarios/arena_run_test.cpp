@@ -310,9 +310,9 @@ double Ramp(double t) {
 }
 
 TEST(ArenaRun, ALongRunsStreamLogsPausesAndDifficultiesThatFollowTheRamp) {
-    // Two minutes: the ramp half done, some seventy-five knights. (Three minutes cost 12 s here,
-    // most of it in the physics of 130 knights, for no check that two minutes do not make.)
-    constexpr double kRunSeconds = 120, kFrame = 0.05;
+    // Three minutes: the ramp three quarters done, some 130 knights (most of the test's time is
+    // their physics).
+    constexpr double kRunSeconds = 180, kFrame = 0.05;
     const std::string script = "down 0.5 0.6\nset healthbar.press 1\nwait 2.2\nset player.immortal 1\nwait " +
                                std::to_string(kRunSeconds) + "\ndump\nset player.quit 1\nwait 6\ndump\n";
     const auto began = std::chrono::steady_clock::now();
@@ -342,9 +342,9 @@ TEST(ArenaRun, ALongRunsStreamLogsPausesAndDifficultiesThatFollowTheRamp) {
     EXPECT_EQ(running["gameController"]["screen"], "running");
     EXPECT_EQ(running["player"]["life"], 40);
     EXPECT_EQ(running["spawner"]["streamCount"], static_cast<int>(lines.size())) << "one line per knight";
-    // 30 a minute at first, about 45 a minute after two minutes.
-    ASSERT_GT(lines.size(), 70u);
-    ASSERT_LT(lines.size(), 80u);
+    // 30 a minute at first, about 60 a minute after three: the integral of 1 / interval is 132.
+    ASSERT_GT(lines.size(), 126u);
+    ASSERT_LT(lines.size(), 138u);
 
     // The first knight 0.1 s into the run (to the frame), then each after the pause its line gave.
     EXPECT_GE(lines[0].t, 0.1 - 1e-4);
@@ -362,7 +362,7 @@ TEST(ArenaRun, ALongRunsStreamLogsPausesAndDifficultiesThatFollowTheRamp) {
             EXPECT_LE(gap, l.interval + kFrame + 1e-3);
         }
     }
-    EXPECT_NEAR(lines.back().timeFactor, 0.5, 0.01);
+    EXPECT_NEAR(lines.back().timeFactor, 0.75, 0.01);
 
     // The end of the run sends them all away; 6 s later the arena is empty.
     const nlohmann::json& after = d[1];
