@@ -1,5 +1,6 @@
 #include "app/GameMain.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
@@ -21,9 +22,11 @@ namespace fs = std::filesystem;
 std::string GameUsage() {
     return "usage: game [--headless] [--seed N] [--data-dir DIR] [--content DIR] [--script FILE|-]\n"
            "            [--frame-step SECONDS] [--scene INDEX] [--sample]\n"
-           "            [--log-level debug|info|warning|error] [--set NAME=VALUE]...\n"
+           "            [--log-level debug|info|warning|error] [--after SECONDS] [--set NAME=VALUE]...\n"
            "  --set applies a driver setting (as a script's `set NAME VALUE`) after the first frame,\n"
-           "  e.g. --scene 1 --set game.call=StartGame goes straight into a run.\n";
+           "  or, after --after SECONDS, once that much game time has passed (also in a window):\n"
+           "  --scene 1 --set healthbar.press=1 --after 4 --set combo.show=5 starts a run, then shows\n"
+           "  a combo sign.\n";
 }
 
 // Without exceptions: the browser build has them off.
@@ -34,6 +37,7 @@ static bool ParseWhole(const std::string& s, T& out) {
 }
 
 bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std::string& error) {
+    double after = 0;  // the --after in force for the next --set
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -84,7 +88,15 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
                 error = "--set wants NAME=VALUE, got '" + v + "'";
                 return false;
             }
-            o.sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+            o.sets.push_back({after, v.substr(0, eq), v.substr(eq + 1)});
+        } else if (a == "--after") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            after = std::strtod(v.c_str(), &end);
+            if (end == v.c_str() || *end != '\0' || !(after >= 0 && after < 1e6)) {
+                error = "--after wants seconds, got '" + v + "'";
+                return false;
+            }
         } else if (a == "--log-level") {
             if (!value(v)) return false;
             if (v == "debug") eng::Log::SetLevel(eng::LogLevel::Debug);
@@ -187,6 +199,30 @@ static int RunHeadless(eng::World& world, const GameOptions& options) {
     return driver.Run(in);
 }
 
+namespace {
+
+// Applies the --after settings when their game time comes, in a window as well as headless.
+class TimedSettings : public eng::System {
+public:
+    explicit TimedSettings(std::vector<GameOptions::TimedSet> sets) : sets_(std::move(sets)) {
+        std::stable_sort(sets_.begin(), sets_.end(), [](auto& a, auto& b) { return a.after < b.after; });
+    }
+    void BeginFrame(eng::World& world) override {
+        while (next_ < sets_.size() && world.clock().time() >= sets_[next_].after) {
+            const GameOptions::TimedSet& set = sets_[next_++];
+            if (world.ApplyTestSetting(set.name, set.value) != 0)
+                eng::Log::Error("--set " + set.name + "=" + set.value + " at " + std::to_string(set.after) +
+                                " s: unknown setting or bad value");
+        }
+    }
+
+private:
+    std::vector<GameOptions::TimedSet> sets_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace
+
 int GameMain(int argc, char** argv) {
     GameOptions options;
     std::string error;
@@ -203,13 +239,17 @@ int GameMain(int argc, char** argv) {
     if (!world) return 2;
     if (!options.sets.empty()) {
         world->Tick(options.frameStep);  // the scene's objects start before anything is set
-        for (auto& [name, value] : options.sets) {
-            if (world->ApplyTestSetting(name, value) != 0) {
-                std::cerr << "--set " << name << "=" << value
+        std::vector<GameOptions::TimedSet> later;
+        for (auto& set : options.sets) {
+            if (set.after > 0) {
+                later.push_back(set);
+            } else if (world->ApplyTestSetting(set.name, set.value) != 0) {
+                std::cerr << "--set " << set.name << "=" << set.value
                           << ": unknown setting or bad value (is the scene that offers it loaded?)\n";
                 return 2;
             }
         }
+        if (!later.empty()) world->AddSystem(std::make_unique<TimedSettings>(std::move(later)));
     }
     if (!options.headless) return RunWindowLoop(*world, options);
     return RunHeadless(*world, options);

@@ -2,7 +2,7 @@
 // The game's command line:
 //   game [--headless] [--seed N] [--data-dir DIR] [--content DIR] [--script FILE|-]
 //        [--frame-step SECONDS] [--scene INDEX] [--sample] [--log-level debug|info|warning|error]
-//        [--set NAME=VALUE]...
+//        [--after SECONDS] [--set NAME=VALUE]...
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -24,8 +24,13 @@ struct GameOptions {
     int scene = 0;             // build index to start with
     bool sample = false;       // start with the sample scene for contributors (the build list's "sample")
     bool help = false;
-    /// Driver settings applied once the first scene is up, in order (as the script's `set`).
-    std::vector<std::pair<std::string, std::string>> sets;
+    /// Driver settings (as the script's `set`), in order: those without an `after` once the first
+    /// scene is up, the others when that much game time has passed since start-up.
+    struct TimedSet {
+        double after = 0;
+        std::string name, value;
+    };
+    std::vector<TimedSet> sets;
 };
 
 /// Parses argv; false with `error` on a bad argument.

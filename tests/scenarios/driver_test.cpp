@@ -80,6 +80,16 @@ TEST(Driver, SetOptionAppliesSettingsAfterTheFirstFrame) {
     EXPECT_NE(unknown.err.find("no.such.setting"), std::string::npos) << unknown.err;
     GameRun bad = RunGame({"--data-dir", data, "--set", "input.phone=maybe"}, "dump\n");
     EXPECT_EQ(bad.exitCode, 2);
+    // --after holds the settings after it until that much game time has passed.
+    GameRun later = RunGame({"--data-dir", FreshDir("driver-after"), "--scene", "1", "--after", "1", "--set",
+                             "game.call=StartGame"},
+                            "wait 0.5\ndump\nwait 1\ndump\n");
+    ASSERT_EQ(later.exitCode, 0) << later.err;
+    std::vector<nlohmann::json> d = Dumps(later.out);
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[0]["gameController"]["screen"], "menu");
+    EXPECT_EQ(d[1]["gameController"]["screen"], "running");
+    EXPECT_EQ(RunGame({"--after", "soon"}, "").exitCode, 2);
     GameRun malformed = RunGame({"--set", "noequals"}, "");
     EXPECT_EQ(malformed.exitCode, 2);
     EXPECT_NE(malformed.err.find("NAME=VALUE"), std::string::npos) << malformed.err;
