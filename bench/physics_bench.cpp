@@ -1,17 +1,37 @@
 // Physics step cost: N ragdolls (10 bodies, 9 limited hinges) in the arena, some knocked about
-// every few steps, through the engine's physics and built directly with Box2D in the same
-// program (the wrapper's overhead is the difference); and the game's mix: 100 living enemies
-// (a dynamic root running, nine kinematic limbs moved by "animation") plus 30 flying ragdolls.
+// every few steps, through the engine's physics and with Box2D alone; the game's mix; and a long
+// run in which corpses come and go as the game makes and removes them.
 //
-//   Ragdolls/Raw/N      Box2D alone, continuous collision on (its default)
-//   Ragdolls/Wrapper/N  the same through PhysicsWorld with continuous collision forced on
-//   Ragdolls/Game/N     PhysicsWorld as the game runs it (continuous collision when needed)
-//   RawNoCcd, WrapperNoCcd: both with continuous collision off
-//   GameMix             the game's mix, as the game runs it
+// Method. The engine builds the scene as the game's templates do (the whole tree first, then it
+// comes alive). The raw runs then copy that Box2D world body for body, shape for shape, joint for
+// joint, before its first step, and step the copy with the same kicks. The two simulate exactly
+// the same thing (`sameAsRaw` = 1 when the wrapper's world ends bit for bit where the raw copy
+// does), so the difference in time is the wrapper's cost alone: syncing objects to bodies,
+// choosing sub-steps and continuous collision, writing poses back, contact events.
+// Measure on a Release build, pinned (taskset -c 2), with --benchmark_repetitions and medians;
+// on a busy machine compare instruction counts instead (valgrind --tool=callgrind
+// --collect-atstart=no --toggle-collect='eng::World::Tick*' for the wrapper, 'b2World::Step*'
+// for the raw runs).
+//
+//   Ragdolls/Raw/N           Box2D alone, continuous collision on (its default)
+//   Ragdolls/Wrapper/N       the same world through PhysicsWorld, Box2D's continuous collision on
+//   Ragdolls/RawNoCcd/N, Ragdolls/WrapperNoCcd/N   both with continuous collision off
+//   Ragdolls/Game/N          PhysicsWorld as the game runs it: continuous collision only in steps
+//                            with a fast body, and then only for the contacts of fast bodies
+//   GameMix                  100 living enemies (a dynamic root running, nine kinematic limbs
+//                            moved by "animation") and 30 ragdolls flung about, as the game runs it
+//   Corpses                  two minutes of play: a ragdoll flung every 0.4 s; each drags on the
+//                            ground, and is removed 1 s after its body comes to rest (at most 0.5
+//                            units/s), as the game removes dead enemies; `live` is the most ragdolls
+//                            at once, so the cost per step is bounded by the rate of kills
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,7 +39,9 @@
 #include "platform/World.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/HingeJoint2D.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody2D.h"
 
@@ -27,7 +49,7 @@ using namespace eng;
 
 namespace {
 
-constexpr float kStep = 0.02f;
+constexpr float kStep = static_cast<float>(Clock::kFixedStep);
 
 // One ragdoll's parts in the root's frame (world units): centre, half size, parent, hinge point
 // (in the part's frame), limits.
@@ -51,7 +73,7 @@ const Part kParts[10] = {
     {"ShinR", {1.5f, -12.5f}, {1, 2.8f}, 8, {0, 2.8f}, {0, 100}},
 };
 
-// Deterministic placement and kicks, the same for both builds.
+// Deterministic placement and kicks, the same for every run.
 std::uint32_t Hash(std::uint32_t a, std::uint32_t b) {
     std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u;
     h ^= h >> 15;
@@ -73,7 +95,7 @@ Vec2 Kick(int i, int step) {
     return {static_cast<float>(h % 600) - 300.0f, 150.0f + static_cast<float>((h >> 10) % 300)};
 }
 
-// ---- arena: ground, walls, second floor ----
+// ---- the scene through the engine ----
 
 struct ArenaBox {
     Vec2 centre, half;
@@ -84,23 +106,13 @@ const ArenaBox kArena[] = {
 void ArenaEngine(World& w) {
     for (const ArenaBox& a : kArena) {
         Object* o = w.CreateObject("Arena");
+        o->SetActive(false);
+        o->SetTag("Ground");
         o->transform().SetPosition({a.centre.x, a.centre.y, 0});
         o->AddComponent<BoxCollider2D>()->SetSize(a.half * 2);
+        o->SetActive(true);
     }
 }
-
-void ArenaRaw(b2World& w) {
-    for (const ArenaBox& a : kArena) {
-        b2BodyDef def;
-        def.position = ToMetres(a.centre);
-        b2Body* b = w.CreateBody(&def);
-        b2PolygonShape s;
-        s.SetAsBox(a.half.x * kMetresPerUnit, a.half.y * kMetresPerUnit);
-        b->CreateFixture(&s, 0)->SetFriction(0.4f);
-    }
-}
-
-// ---- ragdolls through the engine ----
 
 struct EngineRagdoll {
     Object* root;
@@ -108,6 +120,8 @@ struct EngineRagdoll {
     std::vector<Object*> parts;
 };
 
+// Built inactive and switched on at the end, as a template copy comes alive: every body, shape
+// and hinge is made once with its final settings.
 EngineRagdoll RagdollEngine(World& w, Vec2 at, bool alive) {
     EngineRagdoll r;
     std::vector<Object*> objs(10);
@@ -115,6 +129,7 @@ EngineRagdoll RagdollEngine(World& w, Vec2 at, bool alive) {
         const Part& part = kParts[p];
         Object* parent = part.parent < 0 ? nullptr : objs[static_cast<std::size_t>(part.parent)];
         Object* o = w.CreateObject(part.name, parent);
+        if (!parent) o->SetActive(false);
         o->transform().SetPosition({at.x + part.centre.x, at.y + part.centre.y, 0});
         auto* rb = o->AddComponent<RigidBody2D>();
         if (alive && p > 0) rb->SetBodyType(BodyType2D::Kinematic);
@@ -134,94 +149,178 @@ EngineRagdoll RagdollEngine(World& w, Vec2 at, bool alive) {
         }
         objs[static_cast<std::size_t>(p)] = o;
     }
+    objs[0]->SetActive(true);
     r.root = objs[0];
     r.chest = objs[0]->GetComponent<RigidBody2D>();
     r.parts = objs;
     return r;
 }
 
-// ---- the same ragdolls with Box2D's own API ----
-
-struct RawRagdoll {
-    b2Body* chest;
+struct EngineScene {
+    std::unique_ptr<World> world = std::make_unique<World>();
+    PhysicsWorld& phys = PhysicsWorld::Of(*world);
+    std::vector<EngineRagdoll> dolls;
 };
 
-RawRagdoll RagdollRaw(b2World& w, Vec2 at) {
-    b2Body* bodies[10];
-    for (int p = 0; p < 10; ++p) {
-        const Part& part = kParts[p];
+std::unique_ptr<EngineScene> RagdollScene(int n) {
+    auto s = std::make_unique<EngineScene>();
+    ArenaEngine(*s->world);
+    for (int i = 0; i < n; ++i) s->dolls.push_back(RagdollEngine(*s->world, Place(i), false));
+    return s;
+}
+
+// ---- the same world with Box2D alone ----
+
+template <class T>
+std::vector<T*> InCreationOrder(T* newestFirst) {
+    std::vector<T*> v;
+    for (T* p = newestFirst; p; p = p->GetNext()) v.push_back(p);
+    std::reverse(v.begin(), v.end());
+    return v;
+}
+
+struct RawWorld {
+    std::unique_ptr<b2World> world;
+    std::vector<b2Body*> chests;
+};
+
+// A copy of the engine's Box2D world before its first step. The ragdoll scene uses no layer
+// rules, so Box2D's default filter (everything collides) stands for the layer matrix.
+RawWorld CopyWorld(EngineScene& scene) {
+    b2World& from = scene.phys.box2d();
+    RawWorld raw;
+    raw.world = std::make_unique<b2World>(from.GetGravity());
+    b2World& to = *raw.world;
+    to.SetAllowSleeping(from.GetAllowSleeping());
+    to.SetAutoClearForces(from.GetAutoClearForces());
+    std::map<const b2Body*, b2Body*> copies;
+    for (b2Body* b : InCreationOrder(from.GetBodyList())) {
         b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.position = ToMetres(at + part.centre);
-        def.angularDamping = 0.05f;
-        b2Body* b = w.CreateBody(&def);
-        b2FixtureDef fd;
-        b2PolygonShape box;
-        b2CircleShape circle;
-        if (p == 1) {
-            circle.m_radius = part.half.x * kMetresPerUnit;
-            fd.shape = &circle;
-        } else {
-            box.SetAsBox(part.half.x * kMetresPerUnit, part.half.y * kMetresPerUnit);
-            fd.shape = &box;
+        def.type = b->GetType();
+        def.position = b->GetPosition();
+        def.angle = b->GetAngle();
+        def.linearVelocity = b->GetLinearVelocity();
+        def.angularVelocity = b->GetAngularVelocity();
+        def.linearDamping = b->GetLinearDamping();
+        def.angularDamping = b->GetAngularDamping();
+        def.allowSleep = b->IsSleepingAllowed();
+        def.awake = b->IsAwake();
+        def.fixedRotation = b->IsFixedRotation();
+        def.bullet = b->IsBullet();
+        def.enabled = b->IsEnabled();
+        def.gravityScale = b->GetGravityScale();
+        b2Body* c = to.CreateBody(&def);
+        for (b2Fixture* f : InCreationOrder(b->GetFixtureList())) {
+            b2FixtureDef fd;
+            fd.shape = f->GetShape();  // CreateFixture clones it
+            fd.friction = f->GetFriction();
+            fd.restitution = f->GetRestitution();
+            fd.restitutionThreshold = f->GetRestitutionThreshold();
+            fd.density = f->GetDensity();
+            fd.isSensor = f->IsSensor();
+            c->CreateFixture(&fd);
         }
-        fd.density = 1;
-        fd.friction = 0.4f;
-        b->CreateFixture(&fd);
         b2MassData md;
         b->GetMassData(&md);
-        md.I *= 1.0f / md.mass;
-        md.mass = 1;
-        b->SetMassData(&md);
-        bodies[p] = b;
-        if (part.parent >= 0) {
-            b2RevoluteJointDef jd;
-            jd.Initialize(bodies[part.parent], b, ToMetres(at + part.centre + part.hinge));
-            jd.enableLimit = true;
-            jd.lowerAngle = part.limits.x * kDeg2Rad;
-            jd.upperAngle = part.limits.y * kDeg2Rad;
-            w.CreateJoint(&jd);
-        }
+        c->SetMassData(&md);
+        copies[b] = c;
+        auto* holder = reinterpret_cast<phys::Body*>(b->GetUserData().pointer);
+        for (const EngineRagdoll& d : scene.dolls)
+            if (holder && holder->rb == d.chest) raw.chests.push_back(c);
     }
-    return {bodies[0]};
+    for (b2Joint* j : InCreationOrder(from.GetJointList())) {
+        auto* r = static_cast<b2RevoluteJoint*>(j);  // the scene has hinges only
+        b2RevoluteJointDef def;
+        def.bodyA = copies.at(r->GetBodyA());
+        def.bodyB = copies.at(r->GetBodyB());
+        def.localAnchorA = r->GetLocalAnchorA();
+        def.localAnchorB = r->GetLocalAnchorB();
+        def.referenceAngle = r->GetReferenceAngle();
+        def.enableLimit = r->IsLimitEnabled();
+        def.lowerAngle = r->GetLowerLimit();
+        def.upperAngle = r->GetUpperLimit();
+        def.enableMotor = r->IsMotorEnabled();
+        def.motorSpeed = r->GetMotorSpeed();
+        def.maxMotorTorque = r->GetMaxMotorTorque();
+        def.collideConnected = r->GetCollideConnected();
+        to.CreateJoint(&def);
+    }
+    return raw;
+}
+
+// Where every body ended, bit for bit.
+std::uint64_t Fingerprint(b2World& w) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](float f) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+    };
+    for (b2Body* b = w.GetBodyList(); b; b = b->GetNext()) {
+        mix(b->GetPosition().x);
+        mix(b->GetPosition().y);
+        mix(b->GetAngle());
+    }
+    return h;
+}
+
+double AwakeShare(b2World& w) {
+    int awake = 0, moving = 0;
+    for (b2Body* b = w.GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() == b2_staticBody) continue;
+        ++moving;
+        awake += b->IsAwake() ? 1 : 0;
+    }
+    return moving ? static_cast<double>(awake) / moving : 0.0;
 }
 
 // ---- benchmarks ----
 
+std::map<std::pair<int, bool>, std::uint64_t>& RawEnds() {
+    static std::map<std::pair<int, bool>, std::uint64_t> ends;
+    return ends;
+}
+
 void Ragdolls(benchmark::State& state, bool raw, ContinuousMode mode) {
     const int n = static_cast<int>(state.range(0));
     int step = 0;
-    double subSteps = 0, continuous = 0;
+    auto scene = RagdollScene(n);
+    const std::pair<int, bool> key{n, mode != ContinuousMode::Never};
     if (raw) {
-        b2World w(ToMetres(kDefaultGravity));
+        RawWorld copy = CopyWorld(*scene);
+        b2World& w = *copy.world;
         w.SetContinuousPhysics(mode != ContinuousMode::Never);
-        ArenaRaw(w);
-        std::vector<RawRagdoll> dolls;
-        for (int i = 0; i < n; ++i) dolls.push_back(RagdollRaw(w, Place(i)));
         for (auto _ : state) {
             for (int i = 0; i < n; ++i)
                 if (Kicked(i, step))
-                    dolls[static_cast<std::size_t>(i)].chest->SetLinearVelocity(ToMetres(Kick(i, step)));
+                    copy.chests[static_cast<std::size_t>(i)]->SetLinearVelocity(ToMetres(Kick(i, step)));
             w.Step(kStep, kVelocityIterations, kPositionIterations);
             ++step;
         }
+        RawEnds()[key] = Fingerprint(w);
+        state.counters["awakeAtEnd"] = AwakeShare(w);
     } else {
-        World w;
-        auto& phys = PhysicsWorld::Of(w);
+        World& w = *scene->world;
+        PhysicsWorld& phys = scene->phys;
         phys.SetContinuousMode(mode);
-        ArenaEngine(w);
-        std::vector<EngineRagdoll> dolls;
-        for (int i = 0; i < n; ++i) dolls.push_back(RagdollEngine(w, Place(i), false));
+        double subSteps = 0, continuous = 0;
         for (auto _ : state) {
             for (int i = 0; i < n; ++i)
-                if (Kicked(i, step)) dolls[static_cast<std::size_t>(i)].chest->SetVelocity(Kick(i, step));
-            w.Tick(kStep);  // one frame, one physics step
+                if (Kicked(i, step))
+                    scene->dolls[static_cast<std::size_t>(i)].chest->SetVelocity(Kick(i, step));
+            w.Tick(Clock::kFixedStep);  // one frame, one physics step
             subSteps += phys.lastSubSteps();
             continuous += phys.lastStepContinuous() ? 1 : 0;
             ++step;
         }
         state.counters["subSteps"] = subSteps / std::max(1, step);
         state.counters["ccdShare"] = continuous / std::max(1, step);
+        state.counters["awakeAtEnd"] = AwakeShare(phys.box2d());
+        if (mode != ContinuousMode::Auto) {
+            auto it = RawEnds().find(key);
+            if (it != RawEnds().end())
+                state.counters["sameAsRaw"] = it->second == Fingerprint(phys.box2d()) ? 1 : 0;
+        }
     }
     state.counters["bodies"] = 10.0 * n;
 }
@@ -245,7 +344,7 @@ void GameMix(benchmark::State& state) {
     }
     for (int i = 0; i < 30; ++i) flying.push_back(RagdollEngine(w, Place(1000 + i) + Vec2{0, 60}, false));
     int step = 0;
-    double subSteps = 0;
+    double subSteps = 0, continuous = 0;
     for (auto _ : state) {
         const float t = static_cast<float>(step) * kStep;
         for (std::size_t i = 0; i < alive.size(); ++i) {
@@ -263,12 +362,60 @@ void GameMix(benchmark::State& state) {
         for (std::size_t i = 0; i < flying.size(); ++i)
             if (step % 50 == static_cast<int>(i) % 50)
                 flying[i].chest->SetVelocity(Kick(static_cast<int>(i), step) + Vec2{0, 200});
-        w.Tick(kStep);
+        w.Tick(Clock::kFixedStep);
         subSteps += phys.lastSubSteps();
+        continuous += phys.lastStepContinuous() ? 1 : 0;
         ++step;
     }
     state.counters["bodies"] = static_cast<double>(phys.bodyCount());
     state.counters["subSteps"] = subSteps / std::max(1, step);
+    state.counters["ccdShare"] = continuous / std::max(1, step);
+}
+
+// A dead enemy's root as the game treats it: drag on the ground so it stops sliding; removed a
+// second after it comes to rest.
+class Corpse : public Component {
+public:
+    void OnCollisionEnter(const Collision& c) override {
+        if (c.other->CompareTag("Ground")) GetComponent<RigidBody2D>()->SetLinearDrag(10);
+    }
+    void OnCollisionExit(const Collision& c) override {
+        if (c.other->CompareTag("Ground")) GetComponent<RigidBody2D>()->SetLinearDrag(0);
+    }
+    void FixedUpdate() override {
+        age += kStep;
+        if (removing || age < 0.5f || GetComponent<RigidBody2D>()->speed() > 0.5f) return;
+        removing = true;
+        world().Destroy(&object(), 1.0f);
+    }
+    void OnDestroy() override { --*live; }
+    int* live = nullptr;
+    float age = 0;
+    bool removing = false;
+};
+
+void Corpses(benchmark::State& state) {
+    World w;
+    auto& phys = PhysicsWorld::Of(w);
+    ArenaEngine(w);
+    int step = 0, made = 0, live = 0, peak = 0;
+    double liveSum = 0;
+    for (auto _ : state) {
+        if (step % 20 == 0) {
+            EngineRagdoll r = RagdollEngine(w, Place(made) + Vec2{0, 40}, false);
+            r.chest->SetVelocity(Kick(made, step));
+            r.root->AddComponent<Corpse>()->live = &live;
+            ++live;
+            ++made;
+        }
+        w.Tick(Clock::kFixedStep);
+        liveSum += live;
+        peak = std::max(peak, live);
+        ++step;
+    }
+    state.counters["live"] = peak;
+    state.counters["liveMean"] = liveSum / std::max(1, step);
+    state.counters["awakeAtEnd"] = AwakeShare(phys.box2d());
 }
 
 }  // namespace
@@ -294,5 +441,6 @@ const bool kRegistered = [] {
     return true;
 }();
 BENCHMARK(GameMix)->Iterations(1500)->Unit(benchmark::kMillisecond);
+BENCHMARK(Corpses)->Iterations(6000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

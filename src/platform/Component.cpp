@@ -40,6 +40,8 @@ World& Component::world() const { return object_->world(); }
 void Component::Update() { hooks_ &= ~kUpdate; }
 void Component::FixedUpdate() { hooks_ &= ~kFixedUpdate; }
 void Component::LateUpdate() { hooks_ &= ~kLateUpdate; }
+void Component::OnCollisionStay(const Collision&) { hooks_ &= ~kCollisionStay; }
+void Component::OnTriggerStay(Collider&) { hooks_ &= ~kTriggerStay; }
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && object_ && object_->activeInHierarchy() && object_->registered_;

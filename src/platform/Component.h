@@ -77,10 +77,10 @@ public:
     /// After the object's layer changed.
     virtual void OnLayerChanged() {}
     virtual void OnCollisionEnter(const Collision&) {}
-    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&);
     virtual void OnCollisionExit(const Collision&) {}
     virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerStay(Collider&);
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnPointerDown(const PointerEvent&) {}
     virtual void OnPointerUp(const PointerEvent&) {}
@@ -89,6 +89,11 @@ public:
     virtual void OnAnimationEvent(std::string_view) {}
     /// Declares the settings a scene file may give, once for the loader and the checker.
     virtual void Settings(SettingsVisitor&) {}
+
+    /// False once the base OnCollisionStay / OnTriggerStay has run, that is when the class does
+    /// not override it: physics builds no stay events that only such components would hear.
+    bool hearsCollisionStay() const { return hooks_ & kCollisionStay; }
+    bool hearsTriggerStay() const { return hooks_ & kTriggerStay; }
 
     // ---- timed routines ----
     RoutineId StartRoutine(Routine routine);
@@ -106,7 +111,13 @@ private:
     friend class World;
     friend class SceneBuilder;
     friend struct RoutineState;
-    enum Flags : unsigned { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
+    enum Flags : unsigned {
+        kUpdate = 1,
+        kFixedUpdate = 2,
+        kLateUpdate = 4,
+        kCollisionStay = 8,
+        kTriggerStay = 16
+    };
 
     Object* object_ = nullptr;
     const ComponentType* type_ = nullptr;
@@ -117,7 +128,8 @@ private:
     bool startQueued_ = false;
     bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyRequested_ = false;
-    unsigned hooks_ = kUpdate | kFixedUpdate | kLateUpdate;  // cleared by the base hooks
+    unsigned hooks_ =
+        kUpdate | kFixedUpdate | kLateUpdate | kCollisionStay | kTriggerStay;  // cleared by the base hooks
     std::size_t registryIndex_ = 0;
     std::vector<RoutineState*> routines_;
 };

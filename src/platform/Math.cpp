@@ -4,8 +4,10 @@ namespace eng {
 
 Quat Quat::AxisAngle(Vec3 axis, float degrees) {
     float h = degrees * kDeg2Rad * 0.5f;
-    float s = std::sin(h);
-    return {axis.x * s, axis.y * s, axis.z * s, std::cos(h)};
+    // sin(±0) is ±0 and cos(±0) is 1 exactly: a flat object's x and y angles cost nothing.
+    float s = h == 0 ? h : std::sin(h);
+    float c = h == 0 ? 1.0f : std::cos(h);
+    return {axis.x * s, axis.y * s, axis.z * s, c};
 }
 
 Quat Quat::Euler(Vec3 d) {
@@ -36,35 +38,6 @@ Vec3 Quat::ToEuler() const {
         ez = std::atan2(2 * (x * y + w * z), 1 - 2 * (x * x + z * z)) * kRad2Deg;
     }
     return {Wrap360(ex), Wrap360(ey), Wrap360(ez)};
-}
-
-Quat Quat::operator*(const Quat& o) const {
-    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
-            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vec3 Quat::Rotate(Vec3 v) const {
-    Vec3 q{x, y, z};
-    Vec3 t = Vec3::Cross(q, v) * 2.0f;
-    return v + t * w + Vec3::Cross(q, t);
-}
-
-Affine Affine::TRS(Vec3 p, const Quat& r, Vec3 s) {
-    Affine a;
-    a.c0 = r.Rotate({1, 0, 0}) * s.x;
-    a.c1 = r.Rotate({0, 1, 0}) * s.y;
-    a.c2 = r.Rotate({0, 0, 1}) * s.z;
-    a.t = p;
-    return a;
-}
-
-Affine Affine::operator*(const Affine& o) const {
-    Affine r;
-    r.c0 = Direction(o.c0);
-    r.c1 = Direction(o.c1);
-    r.c2 = Direction(o.c2);
-    r.t = Point(o.t);
-    return r;
 }
 
 Affine Affine::Inverse() const {

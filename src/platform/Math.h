@@ -82,6 +82,36 @@ struct Affine {
     Affine Inverse() const;
 };
 
+// Inline: every world matrix is made of these, for every object that moves.
+inline Quat Quat::operator*(const Quat& o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+inline Vec3 Quat::Rotate(Vec3 v) const {
+    Vec3 q{x, y, z};
+    Vec3 t = Vec3::Cross(q, v) * 2.0f;
+    return v + t * w + Vec3::Cross(q, t);
+}
+
+inline Affine Affine::TRS(Vec3 p, const Quat& r, Vec3 s) {
+    Affine a;
+    a.c0 = r.Rotate({1, 0, 0}) * s.x;
+    a.c1 = r.Rotate({0, 1, 0}) * s.y;
+    a.c2 = r.Rotate({0, 0, 1}) * s.z;
+    a.t = p;
+    return a;
+}
+
+inline Affine Affine::operator*(const Affine& o) const {
+    Affine r;
+    r.c0 = Direction(o.c0);
+    r.c1 = Direction(o.c1);
+    r.c2 = Direction(o.c2);
+    r.t = Point(o.t);
+    return r;
+}
+
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr bool operator==(const Color&) const = default;

@@ -57,6 +57,7 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    ++world_->hierarchyChanges_;
     transform_.dirty_ = false;  // force the walk below even if already dirty
     transform_.Invalidate();
     if (worldPositionStays) {

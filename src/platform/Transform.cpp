@@ -23,12 +23,14 @@ void Transform::SetLocalPosition(Vec3 p) {
 void Transform::SetLocalEulerAngles(Vec3 d) {
     localEuler_ = d;
     localRotation_ = Quat::Euler(d);
+    rotationsStale_ = false;
     Invalidate();
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
     localRotation_ = q;
     localEuler_ = q.ToEuler();
+    rotationsStale_ = false;
     Invalidate();
 }
 
@@ -41,19 +43,39 @@ void Transform::SetLocal(Vec3 p, Vec3 e, Vec3 s) {
     localPosition_ = p;
     localEuler_ = e;
     localRotation_ = Quat::Euler(e);
+    rotationsStale_ = false;
     localScale_ = s;
     Invalidate();
 }
 
+void Transform::SetLocalWithWorld(Vec3 p, Vec3 e, const Affine& world) {
+    localPosition_ = p;
+    localEuler_ = e;
+    // A dirty transform has dirty children already.
+    if (!dirty_)
+        for (Object* c : owner_.children()) c->transform().Invalidate();
+    world_ = world;
+    dirty_ = false;
+    rotationsStale_ = true;
+}
+
+void Transform::MakeRotations() const {
+    rotationsStale_ = false;
+    localRotation_ = Quat::Euler(localEuler_);
+    const Transform* p = ParentTransform();
+    worldRotation_ = p ? p->rotation() * localRotation_ : localRotation_;
+}
+
 const Affine& Transform::LocalToWorld() const {
     if (dirty_) {
-        Affine local = Affine::TRS(localPosition_, localRotation_, localScale_);
+        const Quat& rotation = LocalRotation();
+        Affine local = Affine::TRS(localPosition_, rotation, localScale_);
         if (const Transform* p = ParentTransform()) {
             world_ = p->LocalToWorld() * local;
-            worldRotation_ = p->rotation() * localRotation_;
+            worldRotation_ = p->rotation() * rotation;
         } else {
             world_ = local;
-            worldRotation_ = localRotation_;
+            worldRotation_ = rotation;
         }
         dirty_ = false;
     }
@@ -62,6 +84,7 @@ const Affine& Transform::LocalToWorld() const {
 
 Quat Transform::rotation() const {
     LocalToWorld();
+    if (rotationsStale_) MakeRotations();
     return worldRotation_;
 }
 

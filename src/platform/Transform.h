@@ -7,7 +7,9 @@ namespace eng {
 
 class Object;
 
-class Transform {
+// On a cache line of its own: physics writes the local and world values of every moving
+// object in every step.
+class alignas(64) Transform {
 public:
     explicit Transform(Object& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
@@ -20,12 +22,17 @@ public:
     /// Degrees about x, y and z, as last set (or derived from a rotation that was set).
     Vec3 localEulerAngles() const { return localEuler_; }
     void SetLocalEulerAngles(Vec3 degrees);
-    Quat localRotation() const { return localRotation_; }
+    Quat localRotation() const { return LocalRotation(); }
     void SetLocalRotation(const Quat& q);
     Vec3 localScale() const { return localScale_; }
     void SetLocalScale(Vec3 s);
     /// Sets the three local values at once (one invalidation).
     void SetLocal(Vec3 position, Vec3 eulerDegrees, Vec3 scale);
+    /// Sets the local position and angles and takes `world` as the world matrix they give, for
+    /// a caller that knows the world pose and worked the local one out from it (physics writing
+    /// a body's pose back): it is kept as it is, though working it out from the parent's matrix
+    /// and the local values could differ in the last bits. Children are invalidated.
+    void SetLocalWithWorld(Vec3 position, Vec3 eulerDegrees, const Affine& world);
 
     Vec3 position() const { return LocalToWorld().t; }
     void SetPosition(Vec3 p);
@@ -51,22 +58,31 @@ public:
     /// Moves by `delta` in world space.
     void Translate(Vec3 delta) { SetPosition(position() + delta); }
     /// Turns by `degrees` about the object's own axes.
-    void Rotate(Vec3 degrees) { SetLocalRotation(localRotation_ * Quat::Euler(degrees)); }
+    void Rotate(Vec3 degrees) { SetLocalRotation(LocalRotation() * Quat::Euler(degrees)); }
 
 private:
     friend class Object;
     friend class World;
     void Invalidate();
     const Transform* ParentTransform() const;
+    /// The local rotation, made from the Euler angles first if SetLocalWithWorld left it.
+    const Quat& LocalRotation() const {
+        if (rotationsStale_) MakeRotations();
+        return localRotation_;
+    }
+    void MakeRotations() const;
 
     Object& owner_;
     Vec3 localPosition_{};
     Vec3 localEuler_{};
-    Quat localRotation_{};
+    mutable Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     mutable Affine world_{};
     mutable Quat worldRotation_{};
     mutable bool dirty_ = true;
+    // SetLocalWithWorld leaves both quaternions to be made when asked for (physics writes
+    // poses every step; few of them are ever asked for a quaternion).
+    mutable bool rotationsStale_ = false;
 };
 
 }  // namespace eng

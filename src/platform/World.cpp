@@ -76,6 +76,7 @@ void World::RegisterComponent(Component* c) {
     }
     c->registryIndex_ = b->items.size();
     b->items.push_back(c);
+    ++componentChanges_;
 }
 
 void World::UnregisterComponent(Component* c) {
@@ -105,7 +106,7 @@ Object* World::CloneTree(const Object& src, Object* parent, std::vector<std::pai
     const Transform& st = src.transform_;
     o->transform_.localPosition_ = st.localPosition_;
     o->transform_.localEuler_ = st.localEuler_;
-    o->transform_.localRotation_ = st.localRotation_;
+    o->transform_.localRotation_ = st.LocalRotation();
     o->transform_.localScale_ = st.localScale_;
     map.emplace_back(&src, o);
     for (auto& c : src.components_) {
@@ -247,6 +248,7 @@ void World::AwakeComponent(Component* c) {
 }
 
 void World::EnableComponent(Component* c) {
+    ++componentChanges_;
     if (!c->onEnableCalled_) {
         c->onEnableCalled_ = true;
         c->OnEnable();

@@ -108,6 +108,11 @@ public:
     /// A live top-level object's descendant by path "Root/Child/...".
     Object* Find(std::string_view path) const;
     std::size_t objectCount() const { return objects_.size(); }
+    /// Goes up whenever a component is added or enabled anywhere: a cache of which components
+    /// hear something (physics' stay events) holds while it stays the same.
+    std::uint64_t componentChanges() const { return componentChanges_; }
+    /// Goes up whenever an object is moved under another parent (SetParent).
+    std::uint64_t hierarchyChanges() const { return hierarchyChanges_; }
 
     // ---- queries ----
     /// The first live component of type T (or derived) on an active object; nullptr if none.
@@ -212,6 +217,8 @@ private:
     std::vector<Component*> startQueue_;
     std::vector<Component*> updateList_, fixedList_, lateList_;
     bool hookListsDirty_ = false;
+    std::uint64_t componentChanges_ = 1;
+    std::uint64_t hierarchyChanges_ = 1;
 
     std::vector<Object*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;

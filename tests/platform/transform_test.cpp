@@ -61,6 +61,35 @@ TEST(Transform, SetParentKeepsTheWorldPose) {
     EXPECT_EQ(b->parent(), nullptr);
 }
 
+TEST(Transform, AWorldMatrixGivenWithTheLocalValuesIsKeptAndTheRotationsAreMadeWhenAsked) {
+    World w;
+    Object* p = w.CreateObject("P");
+    p->transform().SetLocal({10, 0, 0}, {0, 180, 0}, {1, 1, 1});
+    Object* c = w.CreateObject("C", p);
+    Object* g = w.CreateObject("G", c);
+    g->transform().SetLocalPosition({2, 0, 0});
+    EXPECT_NEAR(g->transform().position().x, 8, 1e-4);  // worked out before, cached
+    // What the parent and the local values below give, to the last bits or not: it is kept.
+    Affine world = p->transform().LocalToWorld() * Affine::TRS({3, 4, 0}, Quat::Euler({0, 0, 30}), {1, 1, 1});
+    world.t.x += 1e-4f;
+    c->transform().SetLocalWithWorld({3, 4, 0}, {0, 0, 30}, world);
+    EXPECT_EQ(c->transform().LocalToWorld().t.x, world.t.x);
+    // Below, everything is worked out from it again.
+    EXPECT_NEAR(g->transform().position().x, world.Point({2, 0, 0}).x, 1e-5);
+    // The quaternions come from the Euler angles when asked for, and agree with the matrix.
+    const Quat local = Quat::Euler({0, 0, 30});
+    EXPECT_NEAR(c->transform().localRotation().z, local.z, 1e-6);
+    EXPECT_NEAR(c->transform().localRotation().w, local.w, 1e-6);
+    ExpectNear(c->transform().right(), world.c0, 1e-4f);
+    EXPECT_NEAR(g->transform().angle2D(), c->transform().angle2D(), 1e-3);
+    // Turning it on from there starts from the angles it was given.
+    c->transform().Rotate({0, 0, 10});
+    EXPECT_NEAR(c->transform().localEulerAngles().z, 40, 1e-3);
+    // And once something above changes, the local values are what counts.
+    p->transform().SetLocalPosition({0, 0, 0});
+    ExpectNear(c->transform().position(), p->transform().TransformPoint({3, 4, 0}));
+}
+
 class EulerRoundTrip : public ::testing::TestWithParam<Vec3> {};
 TEST_P(EulerRoundTrip, QuaternionGivesTheSameRotation) {
     Vec3 e = GetParam();

@@ -3,14 +3,9 @@
 #include <algorithm>
 
 #include "platform/Object.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
-#include "platform/physics/EdgeCollider2D.h"
-#include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/PhysicsUnits.h"
-#include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/RigidBody2D.h"
 
 namespace eng {
@@ -38,19 +33,18 @@ void ForReceivers(Collider& collider, Object* bodyObject, F&& f) {
     }
 }
 
-// True when some component that hears `collider`'s touches is not one of physics' own, which
-// never listen: a stay nobody hears is not worth building.
-bool AnyListener(Collider& collider, Object* bodyObject) {
-    static const ComponentType* const own[] = {&TypeOf<RigidBody2D>(),      &TypeOf<BoxCollider2D>(),
-                                               &TypeOf<CircleCollider2D>(), &TypeOf<PolygonCollider2D>(),
-                                               &TypeOf<EdgeCollider2D>(),   &TypeOf<HingeJoint2D>()};
-    bool any = false;
-    ForReceivers(collider, bodyObject, [&](Component& c) {
-        if (any) return;
-        const ComponentType* t = &c.type();
-        any = std::find(std::begin(own), std::end(own), t) == std::end(own);
-    });
-    return any;
+// True when a component that hears `collider`'s stays is there: one that overrides the stay
+// hook (Component::hearsCollisionStay), active and enabled. A stay nobody hears is not built.
+bool Hears(const Object& o, bool trigger) {
+    if (!o.activeInHierarchy() || o.isDestroyRequested()) return false;
+    for (const auto& c : o.components())
+        if ((trigger ? c->hearsTriggerStay() : c->hearsCollisionStay()) && c->isActiveAndEnabled())
+            return true;
+    return false;
+}
+bool HearsStay(Collider& collider, Object* bodyObject, bool trigger) {
+    const Object& own = collider.object();
+    return Hears(own, trigger) || (bodyObject && bodyObject != &own && Hears(*bodyObject, trigger));
 }
 
 }  // namespace
@@ -87,6 +81,7 @@ std::uint32_t ContactTracker::Acquire(Collider& a, Collider& b, bool trigger) {
     r.trigger = trigger;
     r.entered = false;
     r.enterStep = 0;
+    r.quietAt = 0;
     r.last = {};
     index_.emplace(key, slot);
     return slot;
@@ -105,7 +100,8 @@ ContactTracker::Snapshot ContactTracker::Snap(b2Contact* c, bool flip) {
     b2Body* ba = c->GetFixtureA()->GetBody();
     b2Body* bb = c->GetFixtureB()->GetBody();
     const b2Vec2 p = s.pointCount ? wm.points[0] : 0.5f * (ba->GetWorldCenter() + bb->GetWorldCenter());
-    Vec2 rel = ToUnits(ba->GetLinearVelocityFromWorldPoint(p) - bb->GetLinearVelocityFromWorldPoint(p));
+    const Vec2 at = ToUnits(p);
+    Vec2 rel = phys::PointVelocity(*ba, at) - phys::PointVelocity(*bb, at);
     Vec2 normal{wm.normal.x, wm.normal.y};
     s.normal = flip ? -normal : normal;
     s.relative = flip ? -rel : rel;
@@ -147,13 +143,23 @@ void ContactTracker::EndContact(b2Contact* contact) {
     }
 }
 
-void ContactTracker::AddStays() {
+void ContactTracker::AddStays(std::uint64_t componentChanges) {
     for (std::uint32_t i = 0; i < records_.size(); ++i) {
         Record& r = records_[i];
         if (!r.live || r.contacts.empty() || !r.entered || r.enterStep == step_) continue;
+        // Nobody heard it, and no component came or was switched on since that could.
+        if (r.quietAt == componentChanges) continue;
+        Collider* a = r.a.get();
+        Collider* b = r.b.get();
+        if (!a || !b) continue;
+        if (!HearsStay(*a, r.bodyObjectA.get(), r.trigger) &&
+            !HearsStay(*b, r.bodyObjectB.get(), r.trigger)) {
+            r.quietAt = componentChanges;
+            continue;
+        }
         b2Contact* c = r.contacts.front();
         if (!c->GetFixtureA()->GetBody()->IsAwake() && !c->GetFixtureB()->GetBody()->IsAwake()) continue;
-        events_.push_back({Kind::Stay, i, r.generation, {}});  // the snapshot is taken if anyone listens
+        events_.push_back({Kind::Stay, i, r.generation, {}});  // the snapshot is taken when it goes out
     }
 }
 
@@ -210,10 +216,7 @@ void ContactTracker::Deliver(const Event& e) {
         case Kind::Stay:
             // Both must still be in the world as the same colliders the touch was seen with.
             if (!ca || !cb || ca->state_->serial != r.serialA || cb->state_->serial != r.serialB) return;
-            if (e.kind == Kind::Stay) {
-                if (!r.entered || r.contacts.empty()) return;
-                if (!AnyListener(*ca, r.bodyObjectA.get()) && !AnyListener(*cb, r.bodyObjectB.get())) return;
-            }
+            if (e.kind == Kind::Stay && (!r.entered || r.contacts.empty())) return;
             if (e.kind == Kind::Enter) {
                 if (r.entered) return;
                 r.entered = true;

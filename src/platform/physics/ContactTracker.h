@@ -21,12 +21,17 @@ class ContactTracker : public b2ContactListener {
 public:
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
+    /// Box2D's post-solve reports go on to `listener` (nullptr: nowhere).
+    void SetPostSolve(b2ContactListener* listener) { postSolve_ = listener; }
+    void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override {
+        if (postSolve_) postSolve_->PostSolve(contact, impulse);
+    }
 
     /// Marks the start of a game step (enters of this step get no stay).
     void BeginStep() { ++step_; }
     /// Queues a stay for every pair that touched before this step and still does (unless both
-    /// bodies sleep).
-    void AddStays();
+    /// bodies sleep, or no component hears it). `componentChanges` is World::componentChanges.
+    void AddStays(std::uint64_t componentChanges);
     /// Delivers the queued events in order. Handlers may change the physics world; what that
     /// causes (exits of a disabled collider) is delivered in the same pass. A call made while
     /// delivering returns at once (the running pass picks the new events up).
@@ -45,17 +50,19 @@ private:
         Vec2 normal;    // from a towards b
         Vec2 relative;  // a's velocity minus b's, world units/s
     };
-    struct Record {
-        std::uint32_t serialA = 0, serialB = 0;
-        Ref<Collider> a, b;
-        Ref<Object> bodyObjectA, bodyObjectB;  // empty: the collider has no rigid body
-        Ref<RigidBody2D> rbA, rbB;
-        std::vector<b2Contact*> contacts;  // touching fixture pairs
-        std::uint32_t generation = 0;
-        std::uint32_t enterStep = 0;
+    // What AddStays looks at for every pair in every step comes first, in one cache line.
+    struct alignas(64) Record {
         bool live = false;
         bool trigger = false;
         bool entered = false;  // an enter went out and no exit yet
+        std::uint32_t enterStep = 0;
+        std::uint64_t quietAt = 0;         // World::componentChanges when no component heard its stays
+        std::vector<b2Contact*> contacts;  // touching fixture pairs
+        std::uint32_t serialA = 0, serialB = 0;
+        std::uint32_t generation = 0;
+        Ref<Collider> a, b;
+        Ref<Object> bodyObjectA, bodyObjectB;  // empty: the collider has no rigid body
+        Ref<RigidBody2D> rbA, rbB;
         Snapshot last;
     };
     struct Event {
@@ -78,6 +85,7 @@ private:
     std::vector<Event> events_;
     std::uint32_t step_ = 1;
     bool dispatching_ = false;
+    b2ContactListener* postSolve_ = nullptr;
 };
 
 }  // namespace eng

@@ -15,6 +15,10 @@ namespace eng {
 
 namespace {
 
+// How far (metres) a kinematic body with nothing near it may move in one step and still be put
+// there at rest: well inside the margin Box2D keeps around every shape for finding contacts.
+constexpr float kRestingMove = 0.5f * b2_aabbExtension;
+
 struct BuiltShape {
     b2Shape::Type type = b2Shape::e_polygon;
     b2CircleShape circle;
@@ -79,7 +83,7 @@ phys::Rel2 RelOf(const Collider& c, const phys::Body& b) {
 
 bool PhysicsWorld::BuildFixtures(Collider& c, phys::Body& b) {
     c.state_->rel = RelOf(c, b);
-    c.state_->lastWorld = phys::Pose2::Of(c.object().transform().LocalToWorld());
+    c.state_->lastWorld = c.state_->builtWorld = phys::Pose2::Of(c.object().transform().LocalToWorld());
     std::vector<BuiltShape> shapes;
     ConvertShapes(c, c.state_->rel, shapes);
     b2FixtureDef def;
@@ -121,21 +125,63 @@ bool PhysicsWorld::UpdateFixturesInPlace(Collider& c, phys::Body& b) {
         }
     }
     c.state_->rel = rel;
-    c.state_->lastWorld = phys::Pose2::Of(c.object().transform().LocalToWorld());
+    c.state_->lastWorld = c.state_->builtWorld = phys::Pose2::Of(c.object().transform().LocalToWorld());
     // Same pose: only re-fits the shapes' boxes in the broad phase.
     b.body->SetTransform(b.body->GetPosition(), b.body->GetAngle());
     if (b.body->GetType() != b2_staticBody) b.body->SetAwake(true);
     return true;
 }
 
+// ---------------------------------------------------------------- agreeing
+
+void PhysicsWorld::Agree(phys::Body& b, const Affine& w, float angle) {
+    b.last = phys::Pose2::Of(w);
+    b.lastZ = w.t.z;
+    b.lastAngle = angle;
+}
+
+void PhysicsWorld::Placed(phys::Body& b) {
+    const Affine& w = b.object->transform().LocalToWorld();
+    // The object's angle in the body's count of turns: the body's, plus what rounding left
+    // between the two.
+    const Vec2 d = phys::Pose2::Of(w).direction();
+    const b2Rot& q = b.body->GetTransform().q;
+    Agree(b, w, b.body->GetAngle() + (q.c * d.y - q.s * d.x));
+    // How the object's own angle about depth follows a turn of the body: a mirror in the world
+    // matrix turns it the other way, unless the object's own scale is what mirrors it (then its
+    // own frame turns with the body). Depth parts below a millionth of the scale are rounding (a
+    // half turn about y leaves them).
+    const Vec3 s = b.object->transform().localScale();
+    b.turnSign = b.last.mirrored() != (s.x * s.y < 0) ? -1.0f : 1.0f;
+    const float c = std::cos(b.lastAngle), sn = std::sin(b.lastAngle);
+    b.u00 = c * w.c0.x + sn * w.c0.y;
+    b.u10 = -sn * w.c0.x + c * w.c0.y;
+    b.u01 = c * w.c1.x + sn * w.c1.y;
+    b.u11 = -sn * w.c1.x + c * w.c1.y;
+    b.depthScale = w.c2.z;
+    const float scale = std::max(
+        {std::fabs(b.u00) + std::fabs(b.u10), std::fabs(b.u01) + std::fabs(b.u11), std::fabs(w.c2.z)});
+    const float det = b.u00 * b.u11 - b.u01 * b.u10, tiny = 1e-6f * scale;
+    b.planar = std::fabs(w.c0.z) <= tiny && std::fabs(w.c1.z) <= tiny && std::fabs(w.c2.x) <= tiny &&
+               std::fabs(w.c2.y) <= tiny && std::fabs(det) > tiny * scale && std::fabs(w.c2.z) > tiny;
+    b.invDet = b.planar ? 1 / det : 1.0f;
+    b.planarPass = 0;
+}
+
+// ---------------------------------------------------------------- objects to bodies
+
 void PhysicsWorld::SyncShapes(phys::Body& b, const phys::Pose2& bodyPose) {
     for (std::size_t i = 0; i < b.colliders.size(); ++i) {
         Collider& c = *b.colliders[i];
-        const phys::Pose2 own =
-            &c.object() == b.object ? bodyPose : phys::Pose2::Of(c.object().transform().LocalToWorld());
-        if (own == c.state_->lastWorld) continue;
-        c.state_->lastWorld = own;
-        const phys::Rel2 rel = phys::Rel2::Between(bodyPose, own);
+        const bool own = &c.object() == b.object;
+        const phys::Pose2 pose = own ? bodyPose : phys::Pose2::Of(c.object().transform().LocalToWorld());
+        if (pose == c.state_->lastWorld) continue;
+        // A shape on the body's own object only changes when its scale, mirroring or skew does;
+        // turning and moving with the body leave it as it is.
+        const bool same = own && pose.SameShapeAs(c.state_->builtWorld);
+        c.state_->lastWorld = pose;
+        if (same) continue;
+        const phys::Rel2 rel = phys::Rel2::Between(bodyPose, pose);
         if (rel.Near(c.state_->rel)) continue;
         // Scaled, mirrored or moved on its body: the shapes change, the contacts stay.
         if (!UpdateFixturesInPlace(c, b)) RebuildCollider(c);
@@ -146,137 +192,297 @@ void PhysicsWorld::SyncShapes(phys::Body& b, const phys::Pose2& bodyPose) {
 
 void PhysicsWorld::SyncBodiesToObjects(float dt) {
     const float inv = 1.0f / dt;
+    if (obstacleDirty_) {
+        // The thinnest fixed obstacle: what a fast body could pass through.
+        float obstacle = -1;
+        for (auto& p : bodies_)
+            if (p->body->GetType() == b2_staticBody && p->solid && (obstacle < 0 || p->thickness < obstacle))
+                obstacle = p->thickness;
+        thinnestObstacle_ = std::max(0.0f, obstacle);
+        obstacleDirty_ = false;
+    }
+    measure_ = {};
+    fast_.clear();
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         phys::Body& b = *bodies_[i];
         b2Body* body = b.body;
         const phys::Pose2 pose = phys::Pose2::Of(b.object->transform().LocalToWorld());
-        const bool moved = !(pose == b.last);
+        bool moved = !(pose == b.last);
         if (body->GetType() == b2_kinematicBody) {
             b2Vec2 v = b.rb ? ToMetres(b.rb->velocity_) : b2Vec2_zero;
             float w = b.rb ? b.rb->angularVelocity_ * kDeg2Rad : 0.0f;
+            // Nothing near it (no contact, not even a pair of overlapping boxes), no joint and no
+            // speed of its own: the body rests where its object is, out of Box2D's islands,
+            // instead of moving there by velocity. Whatever comes near makes a contact first, and
+            // from the next step on the body moves by velocity again.
+            bool rest = v == b2Vec2_zero && w == 0 && !body->GetContactList() && !body->GetJointList() &&
+                        body->IsSleepingAllowed();
             if (moved) {
                 const b2Vec2 target = ToMetres({pose.tx, pose.ty});
-                if ((target - body->GetPosition()).LengthSquared() >
-                    kBox2DMaxTranslation * kBox2DMaxTranslation) {
+                const b2Vec2 move = target - body->GetPosition();
+                if (move.LengthSquared() > kBox2DMaxTranslation * kBox2DMaxTranslation) {
                     // A jump, not a motion (its object was placed elsewhere): what it passes over
                     // should not be hit at thousands of units per second.
                     body->SetTransform(target, pose.angle());
+                    Placed(b);
                 } else {
+                    // The turn is measured between the two directions, so it is already the
+                    // short way round.
+                    const Vec2 d = pose.direction();
+                    const b2Rot& q = body->GetTransform().q;
+                    const float turn = std::atan2(q.c * d.y - q.s * d.x, q.c * d.x + q.s * d.y);
                     // Arrive at the object's pose at the end of this step.
-                    v += inv * (target - body->GetPosition());
-                    w += inv * std::remainder(pose.angle() - body->GetAngle(), 2 * kPi);
+                    v += inv * move;
+                    w += inv * turn;
+                    rest =
+                        rest && std::sqrt(move.LengthSquared()) + std::fabs(turn) * b.radius <= kRestingMove;
+                    if (rest) body->SetTransform(target, body->GetAngle() + turn);
+                    b.last = pose;
+                    b.lastAngle = rest ? body->GetAngle() : body->GetAngle() + turn;
                 }
-                b.last = pose;
-                b.lastAngle = pose.angle();
+            }
+            b.resting = rest;
+            if (rest) {
+                b.followVX = v.x;
+                b.followVY = v.y;
+                b.followW = w;
+                v.SetZero();
+                w = 0;
             }
             if (!(body->GetLinearVelocity() == v)) body->SetLinearVelocity(v);
             if (body->GetAngularVelocity() != w) body->SetAngularVelocity(w);
-        } else if (moved) {
-            // Moved by game code (or with a parent): a teleport that keeps the velocity.
+            if (rest && body->IsAwake()) body->SetAwake(false);
+        } else if (moved && !pose.Near(b.last)) {
+            // Moved by game code (or with a parent): a teleport that keeps the velocity. (Not
+            // when only worked out again: the world matrix a write-back left may differ in its
+            // last bits from the one its parent and local values give.)
             body->SetTransform(ToMetres({pose.tx, pose.ty}), pose.angle());
             if (body->GetType() == b2_dynamicBody) body->SetAwake(true);
-            b.last = pose;
-            b.lastAngle = pose.angle();
+            Placed(b);
         }
-        SyncShapes(b, pose);
+        // Shapes on the body's own object only change with it; others may move on their own.
+        if (moved || !b.ownShapesOnly) SyncShapes(b, pose);
+        Measure(b, dt);
     }
 }
 
-int PhysicsWorld::ChooseSubSteps(float dt, bool& continuous) const {
-    const float limit = 0.95f * kBox2DMaxTranslation, turnLimit = 0.95f * kBox2DMaxRotation;
-    float maxMove2 = 0, maxTurn = 0, maxBullet2 = 0;
-    for (auto& p : bodies_) {
-        b2Body* body = p->body;
-        if (body->GetType() == b2_staticBody || !body->IsAwake()) continue;
-        const b2Vec2 v = body->GetLinearVelocity() + b2Vec2(p->pendingDvX, p->pendingDvY);
-        const float move2 = v.LengthSquared() * dt * dt;
-        maxMove2 = std::max(maxMove2, move2);
-        if (body->IsBullet()) maxBullet2 = std::max(maxBullet2, move2);
-        maxTurn = std::max(maxTurn, std::fabs(body->GetAngularVelocity()) * dt);
-    }
-    int n = std::max({static_cast<int>(std::ceil(std::sqrt(maxMove2) / limit)),
-                      static_cast<int>(std::ceil(maxTurn / turnLimit)),
-                      static_cast<int>(std::ceil(std::sqrt(maxBullet2) / kBulletTravel))});
-    n = std::clamp(n, 1, kMaxSubSteps);
-    // Continuous collision only when a body may pass through something within one Box2D step:
-    // when it moves more than half of its own smallest extent plus the thinnest fixed obstacle
-    // (further in, Box2D would push it out on the far side).
-    continuous = false;
-    float obstacle = -1;
-    for (auto& p : bodies_)
-        if (p->body->GetType() == b2_staticBody && p->solid && (obstacle < 0 || p->thickness < obstacle))
-            obstacle = p->thickness;
-    obstacle = std::max(0.0f, obstacle);
-    const float sub2 = (dt / n) * (dt / n);
-    for (auto& p : bodies_) {
-        b2Body* body = p->body;
-        if (body->GetType() != b2_dynamicBody || !body->IsAwake() || p->tunnelSize <= 0) continue;
-        const b2Vec2 v = body->GetLinearVelocity() + b2Vec2(p->pendingDvX, p->pendingDvY);
-        const float half = 0.5f * (p->tunnelSize + obstacle);
-        if (v.LengthSquared() * sub2 > half * half) {
-            continuous = true;
-            break;
+// ---------------------------------------------------------------- sub-steps and continuous collision
+
+void PhysicsWorld::Measure(phys::Body& p, float dt) {
+    b2Body* body = p.body;
+    p.reach2 = 0;
+    const b2BodyType type = body->GetType();
+    if (type == b2_staticBody || !body->IsAwake()) return;
+    const b2Vec2 v = body->GetLinearVelocity() + b2Vec2(p.pendingDvX, p.pendingDvY);
+    const float move2 = v.LengthSquared() * dt * dt;
+    measure_.maxMove2 = std::max(measure_.maxMove2, move2);
+    if (body->IsBullet()) measure_.maxBullet2 = std::max(measure_.maxBullet2, move2);
+    measure_.maxTurn = std::max(measure_.maxTurn, std::fabs(body->GetAngularVelocity()) * dt);
+    // A body passes through something within one Box2D step when it moves more than half of
+    // its own smallest extent plus the thinnest fixed obstacle (further in, Box2D pushes it out
+    // on the far side). reach2 is that move over that distance, squared, for a whole step.
+    if (p.tunnelSize > 0) {
+        const float half = 0.5f * (p.tunnelSize + thinnestObstacle_);
+        p.reach2 = move2 / (half * half);
+        if (type == b2_dynamicBody && p.reach2 > 1) {
+            measure_.maxReach2 = std::max(measure_.maxReach2, p.reach2);
+            fast_.push_back(&p);
         }
     }
+}
+
+int PhysicsWorld::ChooseSubSteps(float dt, bool& continuous) {
+    const float limit = 0.95f * kBox2DMaxTranslation, turnLimit = 0.95f * kBox2DMaxRotation;
+    int n = std::max({static_cast<int>(std::ceil(std::sqrt(measure_.maxMove2) / limit)),
+                      static_cast<int>(std::ceil(measure_.maxTurn / turnLimit)),
+                      static_cast<int>(std::ceil(std::sqrt(measure_.maxBullet2) / kBulletTravel))});
+    n = std::clamp(n, 1, kMaxSubSteps);
+    // Continuous collision only when some dynamic body may pass through something within one
+    // Box2D step, and only if there is something within its reach this step.
+    const float n2 = static_cast<float>(n * n);
+    continuous = false;
+    if (measure_.maxReach2 > n2)
+        for (phys::Body* p : fast_)
+            if (p->reach2 > n2 && MayReachSomething(*p, dt)) {
+                continuous = true;
+                break;
+            }
     return n;
+}
+
+bool PhysicsWorld::MayReachSomething(phys::Body& b, float dt) {
+    // Box2D's time of impact only looks at fixed and kinematic shapes (any shape for a bullet)
+    // whose boxes overlap the body's. A box around the body as large as twice its move this
+    // step stays clear of them also if a hit in the step turns it round.
+    struct Near : b2QueryCallback {
+        b2Body* self;
+        bool found = false;
+        bool ReportFixture(b2Fixture* f) override {
+            b2Body* other = f->GetBody();
+            if (other == self || f->IsSensor()) return true;
+            found = other->GetType() != b2_dynamicBody || self->IsBullet() || other->IsBullet();
+            return !found;
+        }
+    } query;
+    query.self = b.body;
+    const b2Vec2 v = b.body->GetLinearVelocity() + b2Vec2(b.pendingDvX, b.pendingDvY);
+    const float r = b.radius + 2 * v.Length() * dt + b2_aabbExtension;
+    const b2Vec2 c = b.body->GetPosition();
+    b2AABB box;
+    box.lowerBound = {c.x - r, c.y - r};
+    box.upperBound = {c.x + r, c.y + r};
+    b2_->QueryAABB(&query, box);
+    return query.found;
+}
+
+// ---------------------------------------------------------------- bodies to objects
+
+void PhysicsWorld::RebuildWriteOrder() {
+    // Parents first, and with each body the nearest body above it that moves its own.
+    for (auto& v : byDepth_) v.clear();
+    for (auto& p : bodies_) p->isUp = false;
+    for (auto& p : bodies_) {
+        if (!p->rb) continue;  // a collider's own fixed body: never written
+        std::size_t depth = 0;
+        p->up = nullptr;
+        for (Object* o = p->object->parent(); o; o = o->parent()) {
+            ++depth;
+            if (p->up) continue;
+            auto it = bodyOn_.find(o);
+            if (it != bodyOn_.end()) p->up = it->second;
+        }
+        if (depth >= byDepth_.size()) byDepth_.resize(depth + 1);
+        byDepth_[depth].push_back(p.get());
+    }
+    writeOrder_.clear();
+    for (auto& level : byDepth_)
+        for (phys::Body* p : level) {
+            writeOrder_.push_back(p);
+            if (p->up) p->up->isUp = true;
+        }
+    orderBodies_ = bodyVersion_;
+    orderHierarchy_ = world_.hierarchyChanges();
+}
+
+Vec3 PhysicsWorld::ToParent(phys::Body& b, Object& parent, Vec3 p) {
+    phys::Body* up = b.up && b.up->object == &parent ? b.up : nullptr;
+    if (up && up->planarPass == pass_) {
+        // The parent's world matrix was made from its body's turn in this pass: its inverse is
+        // the turn undone and the unturned columns inverted.
+        const b2Transform& xf = up->body->GetTransform();
+        const Vec2 origin = ToUnits(xf.p);
+        const float dx = p.x - origin.x, dy = p.y - origin.y;
+        const float x = xf.q.c * dx + xf.q.s * dy, y = -xf.q.s * dx + xf.q.c * dy;
+        const float k = up->invDet;
+        return {(up->u11 * x - up->u01 * y) * k, (up->u00 * y - up->u10 * x) * k,
+                (p.z - up->lastZ) / up->depthScale};
+    }
+    // Otherwise worked out once per pass for all the parent's children (a ragdoll's limbs).
+    phys::Body* keeper = up ? up : &b;
+    if (keeper != &b && keeper->inversePass == pass_) return keeper->inverse.Point(p);
+    keeper->inverse = parent.transform().LocalToWorld().Inverse();
+    keeper->inversePass = keeper == &b ? 0 : pass_;
+    return keeper->inverse.Point(p);
+}
+
+namespace {
+float WrapAngle(float a) {
+    return std::fabs(a) > kPi ? std::remainder(a, 2 * kPi) : a;
+}
+}  // namespace
+
+void PhysicsWorld::WriteBody(phys::Body& b, float inherited) {
+    b2Body* body = b.body;
+    Transform& t = b.object->transform();
+    Object* parent = b.object->parent();
+    const Vec2 pos = ToUnits(body->GetPosition());
+    const float angle = body->GetAngle();
+    // The body's turn since the object last agreed with it, less what the bodies above turned
+    // the object by in this pass: the turn of its own angle.
+    const float turn = WrapAngle(angle - b.lastAngle - inherited);
+    if (b.planar && body->GetType() == b2_dynamicBody) {
+        // The world matrix straight from the body's pose: the unturned columns turned by the
+        // body's angle. The local pose follows from the parent's inverse and the turn.
+        const b2Rot& q = body->GetTransform().q;
+        Affine w;
+        w.c0 = {q.c * b.u00 - q.s * b.u10, q.s * b.u00 + q.c * b.u10, 0};
+        w.c1 = {q.c * b.u01 - q.s * b.u11, q.s * b.u01 + q.c * b.u11, 0};
+        w.c2 = {0, 0, b.depthScale};
+        w.t = {pos.x, pos.y, b.lastZ};
+        const Vec3 local = parent ? ToParent(b, *parent, w.t) : Vec3{pos.x, pos.y, t.localPosition().z};
+        Vec3 e = t.localEulerAngles();
+        e.z += b.turnSign * turn * kRad2Deg;
+        // A spinning body's angle would grow without end; kept within a half turn it keeps its
+        // precision, as every step adds a turn to it. (Taking 360 off is exact there.)
+        if (e.z > 180.0f)
+            e.z -= 360.0f;
+        else if (e.z < -180.0f)
+            e.z += 360.0f;
+        // Adding turns in degrees to an angle that goes back to radians gathers rounding: now and
+        // then (every 32nd write of a body) the angle is set to what gives the world matrix
+        // exactly, so that working the world matrix out again from the local values agrees.
+        if (((pass_ + static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&b) >> 6)) & 31u) == 0) {
+            const Affine own = Affine::TRS(local, Quat::Euler(e), t.localScale());
+            const Affine again = parent ? parent->transform().LocalToWorld() * own : own;
+            const Vec2 d = phys::Pose2::Of(again).direction(), want = phys::Pose2::Of(w).direction();
+            e.z +=
+                b.turnSign * std::atan2(d.x * want.y - d.y * want.x, d.x * want.x + d.y * want.y) * kRad2Deg;
+        }
+        t.SetLocalWithWorld(local, e, w);
+        Agree(b, w, angle);
+        b.planarPass = pass_;
+    } else {
+        // Tilted out of the picture plane (or kinematic, whose object animation may have turned
+        // or scaled since it was placed): turned about the world's depth axis as a whole, and
+        // measured afresh.
+        t.SetLocalPosition(parent ? ToParent(b, *parent, {pos.x, pos.y, b.lastZ})
+                                  : Vec3{pos.x, pos.y, t.localPosition().z});
+        if (std::fabs(turn) > 1e-7f) {
+            Quat r = Quat::AxisAngle({0, 0, 1}, turn * kRad2Deg) * t.rotation();
+            const float l = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w);
+            t.SetRotation({r.x / l, r.y / l, r.z / l, r.w / l});
+        }
+        Placed(b);
+    }
+    // Shapes on other objects below: where they are now. (Those on the body's own object are
+    // only looked at again when it moves, see SyncShapes.)
+    if (!b.ownShapesOnly)
+        for (Collider* c : b.colliders)
+            if (&c->object() != b.object)
+                c->state_->lastWorld = phys::Pose2::Of(c->object().transform().LocalToWorld());
 }
 
 void PhysicsWorld::WriteBack() {
     // Parents first: writing a parent moves its children's objects, which then get their own
     // body's pose (a body simulates in world space whatever its parent does).
-    for (auto& v : byDepth_) v.clear();
-    for (auto& p : bodies_) {
+    ++pass_;
+    if (orderBodies_ != bodyVersion_ || orderHierarchy_ != world_.hierarchyChanges()) RebuildWriteOrder();
+    for (phys::Body* p : writeOrder_) {
         p->pendingDvX = p->pendingDvY = 0;
-        const b2BodyType type = p->body->GetType();
-        if (type == b2_staticBody) continue;
-        if (type == b2_kinematicBody &&
-            !(p->rb && (p->rb->velocity_ != Vec2{} || p->rb->angularVelocity_ != 0)))
+        b2Body* body = p->body;
+        const b2BodyType type = body->GetType();
+        const bool writes =
+            type == b2_dynamicBody ||
+            (type == b2_kinematicBody && (p->rb->velocity_ != Vec2{} || p->rb->angularVelocity_ != 0));
+        // Bodies that neither write their objects nor carry one that does have nothing to do.
+        if (!writes && !p->isUp) continue;
+        p->pass = pass_;
+        p->passTurn = 0;
+        // Moved in this pass by a body above (the objects between ride along).
+        phys::Body* up = p->up;
+        const bool carried = up && up->pass == pass_ && up->moved;
+        p->moved = carried;
+        const float inherited = carried ? up->passTurn : 0.0f;
+        if (!writes) {
+            p->passTurn = inherited;
             continue;
-        int depth = 0;
-        for (Object* o = p->object->parent(); o; o = o->parent()) ++depth;
-        if (static_cast<std::size_t>(depth) >= byDepth_.size())
-            byDepth_.resize(static_cast<std::size_t>(depth) + 1);
-        byDepth_[static_cast<std::size_t>(depth)].push_back(p.get());
-    }
-    for (auto& level : byDepth_)
-        for (phys::Body* p : level) {
-            b2Body* body = p->body;
-            Transform& t = p->object->transform();
-            const Affine& w = t.LocalToWorld();
-            const phys::Pose2 cur = phys::Pose2::Of(w);
-            // Asleep and where its object is: nothing to write.
-            if (!body->IsAwake() && cur == p->last) continue;
-            const Vec2 pos = ToUnits(body->GetPosition());
-            const float z = w.t.z;
-            const Vec3 axis = w.c2;  // where the object's depth axis points (mirrors flip it)
-            // Unchanged since the last write: the turn is the body's own, no need to measure it.
-            const float from = cur == p->last ? p->lastAngle : cur.angle();
-            const float turn = std::remainder(body->GetAngle() - from, 2 * kPi);
-            if (cur.tx != pos.x || cur.ty != pos.y) {
-                if (p->object->parent())
-                    t.SetPosition({pos.x, pos.y, z});
-                else
-                    t.SetLocalPosition({pos.x, pos.y, t.localPosition().z});
-            }
-            if (std::fabs(turn) > 1e-7f) {
-                const float len = axis.Length();
-                if (len > 0 && std::fabs(axis.x) + std::fabs(axis.y) < 1e-4f * len) {
-                    // A flat object (turned about depth, maybe a half turn about y): its own
-                    // angle about depth changes by the turn, against it when it faces away.
-                    Vec3 e = t.localEulerAngles();
-                    e.z += (axis.z > 0 ? 1.0f : -1.0f) * turn * kRad2Deg;
-                    t.SetLocalEulerAngles(e);
-                } else {
-                    Quat q = Quat::AxisAngle({0, 0, 1}, turn * kRad2Deg) * t.rotation();
-                    const float l = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-                    t.SetRotation({q.x / l, q.y / l, q.z / l, q.w / l});
-                }
-            }
-            p->last = phys::Pose2::Of(t.LocalToWorld());
-            p->lastAngle = body->GetAngle();
-            for (Collider* c : p->colliders)
-                c->state_->lastWorld = phys::Pose2::Of(c->object().transform().LocalToWorld());
         }
+        if (!carried && !body->IsAwake()) continue;  // asleep where it was
+        const float before = p->lastAngle;
+        WriteBody(*p, inherited);
+        p->moved = true;
+        p->passTurn = WrapAngle(p->lastAngle - before);
+    }
 }
 
 void PhysicsWorld::FixedStep(World&, float dt) {
@@ -293,11 +499,19 @@ void PhysicsWorld::FixedStep(World&, float dt) {
     b2_->SetContinuousPhysics(continuous);
     contacts_.BeginStep();
     const float h = dt / static_cast<float>(n);
-    for (int i = 0; i < n; ++i) b2_->Step(h, kVelocityIterations, kPositionIterations);
-    b2_->ClearForces();
+    // In the game's mode continuous collision is for the contacts of fast bodies only.
+    if (continuous && continuousMode_ == ContinuousMode::Auto)
+        continuousFilter_.Begin(n, thinnestObstacle_, h);
+    for (int i = 0; i < n; ++i) {
+        b2_->Step(h, kVelocityIterations, kPositionIterations);
+        continuousFilter_.Restore();
+    }
+    continuousFilter_.End();
+    if (forcesPending_) b2_->ClearForces();
+    forcesPending_ = false;
     WriteBack();
     stepping_ = false;
-    contacts_.AddStays();
+    contacts_.AddStays(world_.componentChanges());
     contacts_.Dispatch();
 }
 

@@ -42,6 +42,12 @@ struct Pose2 {
     float angle() const;
     /// Unit direction of that angle, without trigonometry.
     Vec2 direction() const;
+    /// True when the two differ only by a turn and a move: same scale, mirroring and skew (to
+    /// the tolerance of Rel2::Near).
+    bool SameShapeAs(const Pose2& o) const;
+    /// True when the two differ by no more than rounding (a thousandth of a unit, a ten
+    /// thousandth of a scale).
+    bool Near(const Pose2& o) const;
     static Pose2 Of(const Affine& m) { return {m.c0.x, m.c0.y, m.c1.x, m.c1.y, m.t.x, m.t.y}; }
 };
 
@@ -58,27 +64,62 @@ struct Rel2 {
 };
 
 /// One Box2D body and what the physics world tracks about it. A collider without a rigid body
-/// gets a static one of its own (rb == nullptr).
-struct Body {
+/// gets a static one of its own (rb == nullptr). What every step reads comes first (in the
+/// order the step reads it), so that a step touches few cache lines per body.
+struct alignas(64) Body {
+    // ---- syncing objects to bodies, and how far each body goes this step (one cache line)
     b2Body* body = nullptr;
     Object* object = nullptr;
-    RigidBody2D* rb = nullptr;
-    std::vector<Collider*> colliders;
     Pose2 last;                            // the object's pose when physics last agreed with it
-    float lastAngle = 0;                   // the body's angle then (radians, Box2D's count of turns)
-    float tunnelSize = 0;                  // metres: the smallest extent of its solid shapes (0: none)
-    float thickness = 0;                   // metres: the thinnest solid shape as an obstacle (an edge: 0)
-    bool solid = false;                    // has a solid shape
-    std::size_t index = 0;                 // slot in PhysicsWorld::bodies_
-    int depth = 0;                         // ancestors above the object, for top-down write-back
-    float pendingDvX = 0, pendingDvY = 0;  // m/s that this step's forces will add (sub-step choice)
+    float pendingDvX = 0, pendingDvY = 0;  // m/s that this step's forces will add
+    float reach2 = 0;  // this step's move over the distance that could carry it through something, squared
+    float tunnelSize = 0;       // metres: the smallest extent of its solid shapes (0: none)
+    bool ownShapesOnly = true;  // every collider sits on the body's own object
+    bool resting = false;       // a kinematic body resting where its object is (SyncBodiesToObjects)
+    // Planar: the object lies in the picture plane (its depth axis is the world's, its x and y
+    // axes have no depth), so that its world matrix for any pose of the body is the unturned
+    // columns below turned by the body's angle, and its own angle about depth turns with the
+    // body by turnSign (a mirror flips it). See PhysicsWorld::Placed.
+    bool planar = false;
+    bool isUp = false;   // some body has this one as `up`
+    bool moved = false;  // write-back: its object moved in this pass (written, or carried by `up`)
+
+    // ---- write-back (one cache line)
+    RigidBody2D* rb = nullptr;
+    Body* up = nullptr;  // the nearest body above the object that moves its own (RebuildWriteOrder)
+    // The pass that went over the body; the pass whose write made the world matrix from the
+    // body's rotation; by how much its object turned in that pass (radians).
+    std::uint32_t pass = 0, planarPass = 0;
+    float passTurn = 0;
+    float lastZ = 0;      // the object's world depth when physics last agreed with it
+    float lastAngle = 0;  // its angle then, in the body's count of turns (radians)
+    float turnSign = 1;
+    float u00 = 1, u01 = 0, u10 = 0, u11 = 1;  // x and y columns in the picture plane, unturned
+    float depthScale = 1;                      // the depth column's length along depth
+    float invDet = 1;                          // 1 / (u00 u11 - u01 u10)
+
+    // ---- seldom
+    float thickness = 0;            // metres: the thinnest solid shape as an obstacle (an edge: 0)
+    float radius = 0;               // metres: how far its shapes reach from the body's origin
+    bool solid = false;             // has a solid shape
+    std::uint32_t settledStep = 0;  // ContinuousFilter: the Box2D step it last looked at the body
+    std::vector<Collider*> colliders;
+    std::size_t index = 0;                          // slot in PhysicsWorld::bodies_
+    float followVX = 0, followVY = 0, followW = 0;  // a resting kinematic body's velocity, m/s, rad/s
+    std::uint32_t inversePass = 0;                  // the pass `inverse` (its object's) was made in
+    Affine inverse;
 };
+
+/// The velocity of the body at a world point (units/s), the one a resting kinematic body would
+/// have had included.
+Vec2 PointVelocity(b2Body& body, Vec2 worldPoint);
 
 struct ColliderState {
     PhysicsWorld* world = nullptr;
     Body* holder = nullptr;
     std::vector<b2Fixture*> fixtures;
     Pose2 lastWorld;
+    Pose2 builtWorld;  // the collider object's pose when its shapes were made
     Rel2 rel;
     std::uint32_t serial = 0;  // 0 while not in the physics world
 };

@@ -46,6 +46,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     b2_ = std::make_unique<b2World>(ToMetres(gravity_));
     filter_ = std::make_unique<Filter>(matrix_);
     goodbye_ = std::make_unique<Goodbye>(*this);
+    contacts_.SetPostSolve(&continuousFilter_);
     b2_->SetContactListener(&contacts_);
     b2_->SetContactFilter(filter_.get());
     b2_->SetDestructionListener(goodbye_.get());
@@ -146,20 +147,24 @@ phys::Body* PhysicsWorld::NewBody(Object& object, RigidBody2D* rb) {
     b->body = b2_->CreateBody(&def);
     b->object = &object;
     b->rb = rb;
-    b->last = pose;
-    b->lastAngle = pose.angle();
+    Placed(*b);
     b->index = bodies_.size();
     bodies_.push_back(std::move(holder));
+    if (rb) bodyOn_.emplace(&object, b);
+    ++bodyVersion_;
     return b;
 }
 
 void PhysicsWorld::DeleteBody(phys::Body* b) {
     for (Collider* c : b->colliders) c->state_->holder = nullptr;
+    if (auto it = bodyOn_.find(b->object); it != bodyOn_.end() && it->second == b) bodyOn_.erase(it);
     b2_->DestroyBody(b->body);  // joints go too (JointLost)
     const std::size_t i = b->index;
     bodies_[i] = std::move(bodies_.back());
     bodies_[i]->index = i;
     bodies_.pop_back();
+    ++bodyVersion_;
+    obstacleDirty_ = true;
 }
 
 void PhysicsWorld::AddBody(RigidBody2D& rb) {
@@ -223,14 +228,20 @@ void PhysicsWorld::BodyTypeChanged(RigidBody2D& rb) {
         // it was moving.
         const phys::Pose2 pose = phys::Pose2::Of(rb.object().transform().LocalToWorld());
         body->SetTransform(ToMetres({pose.tx, pose.ty}), pose.angle());
-        b->last = pose;
-        b->lastAngle = pose.angle();
+        Placed(*b);
     }
     if (type == b2_kinematicBody) {
         rb.velocity_ = {};
         rb.angularVelocity_ = 0;
     }
+    if (b->resting && type == b2_dynamicBody) {
+        // It was moving with its object, only not by velocity: it goes on as it went.
+        body->SetLinearVelocity({b->followVX, b->followVY});
+        body->SetAngularVelocity(b->followW);
+    }
+    b->resting = false;
     body->SetType(type);  // ends its contacts: exits now, new enters after the next step
+    obstacleDirty_ = true;
     if (type == b2_kinematicBody) {
         body->SetLinearVelocity(b2Vec2_zero);
         body->SetAngularVelocity(0);
@@ -285,6 +296,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
 void PhysicsWorld::Attach(Collider& c, phys::Body& b) {
     c.state_->holder = &b;
     b.colliders.push_back(&c);
+    b.ownShapesOnly = b.ownShapesOnly && &c.object() == b.object;
     BuildFixtures(c, b);
     BodyMassChanged(b);
     UpdateTunnelSize(b);
@@ -297,6 +309,8 @@ void PhysicsWorld::Detach(Collider& c) {
     c.state_->fixtures.clear();
     c.state_->holder = nullptr;
     b->colliders.erase(std::find(b->colliders.begin(), b->colliders.end(), &c));
+    b->ownShapesOnly = std::all_of(b->colliders.begin(), b->colliders.end(),
+                                   [b](const Collider* k) { return &k->object() == b->object; });
     if (!b->rb && b->colliders.empty()) {
         DeleteBody(b);
         return;
@@ -349,14 +363,17 @@ void PhysicsWorld::ColliderMaterialChanged(Collider& c) {
 }
 
 void PhysicsWorld::UpdateTunnelSize(phys::Body& b) {
-    float smallest = 0, thinnest = -1;
+    float smallest = 0, thinnest = -1, reach2 = 0;
     b2Transform identity;
     identity.SetIdentity();
     for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext()) {
-        if (f->IsSensor()) continue;
         for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
             b2AABB box;
             f->GetShape()->ComputeAABB(&box, identity, i);
+            const b2Vec2 far{std::max(-box.lowerBound.x, box.upperBound.x),
+                             std::max(-box.lowerBound.y, box.upperBound.y)};
+            reach2 = std::max(reach2, far.LengthSquared());
+            if (f->IsSensor()) continue;
             const b2Vec2 ext = box.upperBound - box.lowerBound;
             const bool edge = f->GetType() == b2Shape::e_edge;
             float size = edge ? std::max(ext.x, ext.y) : std::min(ext.x, ext.y);
@@ -368,6 +385,8 @@ void PhysicsWorld::UpdateTunnelSize(phys::Body& b) {
     b.tunnelSize = smallest;
     b.thickness = std::max(0.0f, thinnest);
     b.solid = thinnest >= 0;
+    b.radius = std::sqrt(reach2);
+    obstacleDirty_ = true;
 }
 
 void PhysicsWorld::Flush() {

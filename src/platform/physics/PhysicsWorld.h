@@ -5,36 +5,53 @@
 // One physics step (FixedStep, after the components' FixedUpdate):
 //   1. layer matrix changes refilter the shapes they concern; waiting hinges are made
 //   2. bodies meet their objects: kinematic bodies get the speed that takes them to their object's
-//      pose; dynamic and static bodies whose object was moved by game code are teleported there;
-//      shapes whose object changed scale, mirroring or place on the body are rebuilt
+//      pose (or, with nothing near them, are put there at rest, below); dynamic and static bodies
+//      whose object was moved by game code are teleported there; shapes whose object changed
+//      scale, mirroring or place on the body are rebuilt; and each body's move is measured
 //   3. Box2D steps, split into equal sub-steps when something is faster than one Box2D step can
 //      carry (see PhysicsUnits.h); continuous collision is on only for steps in which a body moves
-//      far for its size (below)
+//      far for its size with something within its reach, and then only for such bodies' contacts
 //   4. awake dynamic bodies write their pose to their objects, parents before children
 //   5. contact and trigger events go out (enter and exit in the order they happened, then stay)
 //
-// What keeps a long run cheap:
+// What keeps a step cheap (bench/physics_bench.cpp measures it against Box2D alone):
 //   - sleeping: bodies at rest sleep (Box2D's 0.5 s below 0.2 unit/s); sleeping bodies are not
-//     written back and get no stay events; kinematic bodies whose object did not move get no
-//     velocity, so they can sleep too
+//     written back and get no stay events.
+//   - kinematic bodies whose object did not move get no velocity and sleep. One that moves but has
+//     nothing near it (no contact, not even overlapping boxes) and no joint, and moves less than
+//     half of Box2D's margin around shapes in a step, is put where its object is, asleep, instead
+//     of moving there by velocity: no island, no solver (a living enemy's limbs, most of the
+//     time). Whatever comes near makes a contact first, and from the next step on the body moves
+//     by velocity again; the velocity it would have had is kept (its point velocity, and the speed
+//     it starts with when made dynamic, as a ragdoll's limbs are).
 //   - continuous collision (Box2D's time of impact) costs three to four times the step for a pile
-//     of awake ragdolls, so it is switched on only for a step in which some awake dynamic body
-//     moves, in one Box2D step, more than half of its smallest extent plus the thinnest static
-//     shape in the world; anything slower cannot pass through anything. (So thick
-//     floors and walls, rather than edges, keep it off for most flying ragdolls.) Fast small bodies that must
-//     not pass through moving ones (the player's body, arrows) set `bullet`.
+//     of awake ragdolls. It is switched on only for a step in which some awake dynamic body moves,
+//     in one Box2D step, more than half of its smallest extent plus the thinnest static shape in
+//     the world (anything slower cannot pass through anything), and only if a fixed or kinematic
+//     shape lies within twice that body's move. Even then the contacts between two bodies that
+//     cannot pass through anything are left out of it (see ContinuousFilter.h). Fast small
+//     bodies that must not pass through moving ones (the player's body, arrows) set `bullet`.
 //   - sub-steps only while something is that fast, at most kMaxSubSteps.
+//   - write-back: the order (parents first, and each body's nearest moving body above) is kept
+//     until a body comes or goes or an object changes parent; a flat object's world matrix is made
+//     straight from its body's pose and handed to its transform with the local values, instead of
+//     being worked out again from them (Transform::SetLocalWithWorld). Sync then takes a pose that
+//     differs from the last write only by rounding as unmoved (PhysicsTypes.h, Pose2::Near).
+//   - stay events are built only for pairs that a component hears (one that overrides the stay
+//     hook, see Component::hearsCollisionStay), and that is known until components change.
 //
 // Layers: 32 (Object::layer()); every pair collides until IgnoreLayerCollision turns it off.
 // Triggers obey the matrix too. Contacts and triggers need at least one dynamic body (Box2D).
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
 #include "platform/World.h"
 #include "platform/physics/ContactTracker.h"
+#include "platform/physics/ContinuousFilter.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsUnits.h"
 
@@ -142,13 +159,32 @@ private:
     void ApplyLayerChanges();
     void SyncBodiesToObjects(float dt);
     void SyncShapes(phys::Body& b, const phys::Pose2& bodyPose);
-    int ChooseSubSteps(float dt, bool& continuous) const;
+    int ChooseSubSteps(float dt, bool& continuous);
+    /// True when a fixed or kinematic shape (any shape, for bullets) lies within the body's
+    /// reach in this step.
+    bool MayReachSomething(phys::Body& b, float dt);
     void WriteBack();
+    /// Notes that the body and its object agree now (world matrix `w`, the object's angle in
+    /// the body's count of turns).
+    void Agree(phys::Body& b, const Affine& w, float angle);
+    /// The body was put where its object is (made, teleported, switched): agree, and measure
+    /// how the object turns with it.
+    void Placed(phys::Body& b);
+    /// Orders the bodies parents first for write-back and finds each one's body above.
+    void RebuildWriteOrder();
+    /// Notes how far a body goes in this step (sub-steps, continuous collision), after its sync.
+    void Measure(phys::Body& b, float dt);
+    /// A world point in the frame of b's object's parent.
+    Vec3 ToParent(phys::Body& b, Object& parent, Vec3 worldPoint);
+    /// Writes the body's pose to its object, which the bodies above turned by `inherited`
+    /// (radians) in this pass.
+    void WriteBody(phys::Body& b, float inherited);
 
     World& world_;
     std::unique_ptr<b2World> b2_;
     std::unique_ptr<Filter> filter_;
     std::unique_ptr<Goodbye> goodbye_;
+    phys::ContinuousFilter continuousFilter_;
     ContactTracker contacts_;
     Vec2 gravity_ = kDefaultGravity;
     std::array<std::uint32_t, 32> matrix_;
@@ -156,6 +192,19 @@ private:
     std::vector<std::unique_ptr<phys::Body>> bodies_;
     std::vector<HingeJoint2D*> pendingJoints_;
     std::vector<std::vector<phys::Body*>> byDepth_;  // scratch for write-back
+    std::vector<phys::Body*> fast_;                  // scratch for the sub-step choice
+    struct {
+        float maxMove2 = 0, maxTurn = 0, maxBullet2 = 0, maxReach2 = 0;
+    } measure_;                                              // this step's fastest bodies (Measure)
+    std::vector<phys::Body*> writeOrder_;                    // bodies with a RigidBody2D, parents first
+    std::uint32_t orderBodies_ = 0;                          // the body version writeOrder_ was made at
+    std::uint64_t orderHierarchy_ = 0;                       // World::hierarchyChanges then
+    std::unordered_map<const Object*, phys::Body*> bodyOn_;  // the body of each RigidBody2D's object
+    std::uint32_t pass_ = 0;                                 // write-back passes so far
+    std::uint32_t bodyVersion_ = 1;                          // changes whenever a body comes or goes
+    float thinnestObstacle_ = 0;                             // metres, see ChooseSubSteps
+    bool obstacleDirty_ = true;
+    bool forcesPending_ = false;  // a force was added since the last step (Box2D keeps them until cleared)
     b2Body* ground_ = nullptr;
     std::uint32_t nextSerial_ = 1;
     int lastSubSteps_ = 1;

@@ -67,7 +67,7 @@ void RigidBody2D::SetAngularVelocity(float w) {
 Vec2 RigidBody2D::GetPointVelocity(Vec2 p) const {
     b2Body* b = BodyOf(*state_);
     if (!b) return velocity_;
-    return ToUnits(b->GetLinearVelocityFromWorldPoint(ToMetres(p)));
+    return phys::PointVelocity(*b, p);
 }
 
 void RigidBody2D::AddForce(Vec2 force, ForceMode2D mode) {
@@ -79,6 +79,7 @@ void RigidBody2D::AddForce(Vec2 force, ForceMode2D mode) {
         return;
     }
     b->ApplyForceToCenter(f, true);
+    state_->world->forcesPending_ = true;
     // Noted so that the step can tell how fast the body is about to go.
     const float k = static_cast<float>(Clock::kFixedStep) / b->GetMass();
     state_->holder->pendingDvX += f.x * k;
@@ -94,6 +95,7 @@ void RigidBody2D::AddForceAtPosition(Vec2 force, Vec2 p, ForceMode2D mode) {
         return;
     }
     b->ApplyForce(f, ToMetres(p), true);
+    state_->world->forcesPending_ = true;
     const float k = static_cast<float>(Clock::kFixedStep) / b->GetMass();
     state_->holder->pendingDvX += f.x * k;
     state_->holder->pendingDvY += f.y * k;
@@ -104,10 +106,12 @@ void RigidBody2D::AddTorque(float torque, ForceMode2D mode) {
     if (!b || b->GetType() != b2_dynamicBody) return;
     // Inertia is kg·m² to Box2D and kg·unit² to the game: torque scales by metres per unit twice.
     const float t = torque * kMetresPerUnit * kMetresPerUnit;
-    if (mode == ForceMode2D::Impulse)
+    if (mode == ForceMode2D::Impulse) {
         b->ApplyAngularImpulse(t, true);
-    else
-        b->ApplyTorque(t, true);
+        return;
+    }
+    b->ApplyTorque(t, true);
+    state_->world->forcesPending_ = true;
 }
 
 Vec2 RigidBody2D::position() const {
@@ -126,8 +130,7 @@ void RigidBody2D::SetPosition(Vec2 p) {
     if (b2Body* b = BodyOf(*state_)) {
         b->SetTransform(ToMetres(p), b->GetAngle());
         if (b->GetType() != b2_staticBody) b->SetAwake(true);
-        state_->holder->last = phys::Pose2::Of(t.LocalToWorld());
-        state_->holder->lastAngle = b->GetAngle();
+        state_->world->Placed(*state_->holder);
     }
 }
 
@@ -138,8 +141,7 @@ void RigidBody2D::SetRotation(float degrees) {
     if (b2Body* b = BodyOf(*state_)) {
         b->SetTransform(b->GetPosition(), degrees * kDeg2Rad);
         if (b->GetType() != b2_staticBody) b->SetAwake(true);
-        state_->holder->last = phys::Pose2::Of(t.LocalToWorld());
-        state_->holder->lastAngle = b->GetAngle();
+        state_->world->Placed(*state_->holder);
     }
 }
 

@@ -8,8 +8,10 @@
 //  - kinematic: follows its object's world pose every step, at the speed that gets it there in
 //    one step (so animation moves limbs and what they hit feels that speed), plus any velocity
 //    given to it, which then moves the object too. An object moved further than 40 units in a
-//    step (placed elsewhere) takes its body along as a teleport. Gravity and forces do nothing
-//    to it.
+//    step (placed elsewhere) takes its body along as a teleport. One with nothing near it that
+//    moves only a little is put there at rest instead (it reads as sleeping; its point velocity
+//    and the velocity it has when made dynamic are still the follow speed). Gravity and forces
+//    do nothing to it.
 //  - static: never moves unless its object is moved.
 //
 // Settings: bodyType ("dynamic", "kinematic", "static"), mass (kg; the shapes spread it),

@@ -145,6 +145,37 @@ TEST_F(PhysEvents, DestroyingOneSideEndsItsContactsWithAnExitToTheOther) {
     EXPECT_EQ(phys.touchingPairs(), 1u);
 }
 
+// A component that hears nothing of contacts.
+struct Quiet : Component {
+    int frames = 0;
+    void Update() override { ++frames; }
+};
+
+TEST_F(PhysEvents, StaysReachOnlyListenersAndOnesAddedOrSwitchedOnLater) {
+    phys.SetGravity(kDefaultGravity);
+    Object* ground = Box(w, "Ground", {0, 0}, {100, 2}, BodyType2D::Static, false);
+    Object* crate = Box(w, "Crate", {0, 1.9f}, {2, 2}, BodyType2D::Dynamic);
+    crate->GetComponent<RigidBody2D>()->SetSleepMode(SleepMode2D::Never);
+    crate->AddComponent<Quiet>();
+    ground->AddComponent<Quiet>();
+    Steps(w, 5);  // touching, and nobody hears its stays
+    Recorder* late = Listen(crate);
+    Steps(w, 3);
+    EXPECT_EQ(Only("stay:Crate>Ground").size(), 3u) << "a listener added to a pair already touching";
+    late->SetEnabled(false);
+    Steps(w, 3);
+    EXPECT_EQ(Only("stay:Crate>Ground").size(), 3u);
+    late->SetEnabled(true);
+    Steps(w, 2);
+    EXPECT_EQ(Only("stay:Crate>Ground").size(), 5u) << "and switched off and on again";
+    // One on an object switched on again.
+    Recorder* groundEar = Listen(ground);
+    ground->SetActive(false);
+    ground->SetActive(true);
+    Steps(w, 5);
+    EXPECT_GT(groundEar->stays, 0);
+}
+
 TEST_F(PhysEvents, DisablingAColliderSendsExitsToBothSidesAndEnablingStartsAgain) {
     phys.SetGravity(kDefaultGravity);
     Object* ground = Box(w, "Ground", {0, 0}, {100, 2}, BodyType2D::Static, false);
