@@ -16,6 +16,8 @@
 //   Ragdolls/Raw/N           Box2D alone, continuous collision on (its default)
 //   Ragdolls/Wrapper/N       the same world through PhysicsWorld, Box2D's continuous collision on
 //   Ragdolls/RawNoCcd/N, Ragdolls/WrapperNoCcd/N   both with continuous collision off
+//   Ragdolls/Paired/N, Ragdolls/PairedNoCcd/N   raw and wrapper in turns within one run: the
+//                            overhead figure (overheadPct, the median ratio of paired blocks)
 //   Ragdolls/Game/N          PhysicsWorld as the game runs it: continuous collision only in steps
 //                            with a fast body, and then only for the contacts of fast bodies
 //   GameMix                  100 living enemies (a dynamic root running, nine kinematic limbs
@@ -27,12 +29,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -325,6 +329,66 @@ void Ragdolls(benchmark::State& state, bool raw, ContinuousMode mode) {
     state.counters["bodies"] = 10.0 * n;
 }
 
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// Raw and wrapper side by side in one run: blocks of `block` steps of each in turn (which goes
+// first alternates), timed on the wall clock. A slow spell of the machine lands on both halves
+// of a pair, so the ratio per pair holds where separate runs drift apart by more than the
+// overhead. Both worlds go through the same steps and end bit for bit alike (sameAsRaw).
+void Paired(benchmark::State& state, ContinuousMode mode, int block) {
+    const int n = static_cast<int>(state.range(0));
+    auto scene = RagdollScene(n);
+    RawWorld copy = CopyWorld(*scene);
+    b2World& raw = *copy.world;
+    raw.SetContinuousPhysics(mode != ContinuousMode::Never);
+    scene->phys.SetContinuousMode(mode);
+    int rawStep = 0, wrapStep = 0, pair = 0;
+    std::vector<double> rawMs, wrapMs, ratio;
+    using Clock = std::chrono::steady_clock;
+    auto runRaw = [&] {
+        const auto t0 = Clock::now();
+        for (int k = 0; k < block; ++k, ++rawStep) {
+            for (int i = 0; i < n; ++i)
+                if (Kicked(i, rawStep))
+                    copy.chests[static_cast<std::size_t>(i)]->SetLinearVelocity(ToMetres(Kick(i, rawStep)));
+            raw.Step(kStep, kVelocityIterations, kPositionIterations);
+        }
+        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / block;
+    };
+    auto runWrapper = [&] {
+        const auto t0 = Clock::now();
+        for (int k = 0; k < block; ++k, ++wrapStep) {
+            for (int i = 0; i < n; ++i)
+                if (Kicked(i, wrapStep))
+                    scene->dolls[static_cast<std::size_t>(i)].chest->SetVelocity(Kick(i, wrapStep));
+            scene->world->Tick(eng::Clock::kFixedStep);
+        }
+        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / block;
+    };
+    for (auto _ : state) {
+        double r, w;
+        if (pair++ % 2 == 0) {
+            r = runRaw();
+            w = runWrapper();
+        } else {
+            w = runWrapper();
+            r = runRaw();
+        }
+        rawMs.push_back(r);
+        wrapMs.push_back(w);
+        ratio.push_back(w / r);
+        state.SetIterationTime(w / 1000 * block);
+    }
+    state.counters["rawMs"] = Median(rawMs);
+    state.counters["wrapperMs"] = Median(wrapMs);
+    state.counters["overheadPct"] = (Median(ratio) - 1) * 100;
+    state.counters["sameAsRaw"] = Fingerprint(raw) == Fingerprint(scene->phys.box2d()) ? 1 : 0;
+}
+
 void GameMix(benchmark::State& state) {
     World w;
     auto& phys = PhysicsWorld::Of(w);
@@ -437,6 +501,21 @@ const bool kRegistered = [] {
                                          [k](benchmark::State& s) { Ragdolls(s, k.raw, k.mode); })
                 ->Arg(n)
                 ->Iterations(steps)
+                ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+// The overhead figures: as many steps as above, in pairs of blocks.
+const bool kPairedRegistered = [] {
+    for (auto [name, mode] : {std::pair{"Paired", ContinuousMode::Always}, {"PairedNoCcd", ContinuousMode::Never}})
+        for (auto [n, steps, block] : {std::tuple{10, 1500, 25}, {50, 600, 20}, {100, 300, 10}, {200, 150, 10},
+                                       {400, 75, 5}})
+            benchmark::RegisterBenchmark((std::string("Ragdolls/") + name).c_str(),
+                                         [mode = mode, block = block](benchmark::State& s) {
+                                             Paired(s, mode, block);
+                                         })
+                ->Arg(n)
+                ->Iterations(steps / block)
+                ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
     return true;
 }();

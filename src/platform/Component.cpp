@@ -40,8 +40,12 @@ World& Component::world() const { return object_->world(); }
 void Component::Update() { hooks_ &= ~kUpdate; }
 void Component::FixedUpdate() { hooks_ &= ~kFixedUpdate; }
 void Component::LateUpdate() { hooks_ &= ~kLateUpdate; }
+void Component::OnCollisionEnter(const Collision&) { hooks_ &= ~kCollisionEnter; }
 void Component::OnCollisionStay(const Collision&) { hooks_ &= ~kCollisionStay; }
+void Component::OnCollisionExit(const Collision&) { hooks_ &= ~kCollisionExit; }
+void Component::OnTriggerEnter(Collider&) { hooks_ &= ~kTriggerEnter; }
 void Component::OnTriggerStay(Collider&) { hooks_ &= ~kTriggerStay; }
+void Component::OnTriggerExit(Collider&) { hooks_ &= ~kTriggerExit; }
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && object_ && object_->activeInHierarchy() && object_->registered_;

@@ -76,12 +76,12 @@ public:
     virtual void OnDestroy() {}
     /// After the object's layer changed.
     virtual void OnLayerChanged() {}
-    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionEnter(const Collision&);
     virtual void OnCollisionStay(const Collision&);
-    virtual void OnCollisionExit(const Collision&) {}
-    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnCollisionExit(const Collision&);
+    virtual void OnTriggerEnter(Collider&);
     virtual void OnTriggerStay(Collider&);
-    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnTriggerExit(Collider&);
     virtual void OnPointerDown(const PointerEvent&) {}
     virtual void OnPointerUp(const PointerEvent&) {}
     virtual void OnPointerClick(const PointerEvent&) {}
@@ -90,10 +90,18 @@ public:
     /// Declares the settings a scene file may give, once for the loader and the checker.
     virtual void Settings(SettingsVisitor&) {}
 
-    /// False once the base OnCollisionStay / OnTriggerStay has run, that is when the class does
-    /// not override it: physics builds no stay events that only such components would hear.
-    bool hearsCollisionStay() const { return hooks_ & kCollisionStay; }
-    bool hearsTriggerStay() const { return hooks_ & kTriggerStay; }
+    /// The contact hooks. hears(h) is false once the base version of that hook has run, that is
+    /// when the class does not override it: physics builds no events only such components hear.
+    /// (So an override never calls Component's own version.)
+    enum ContactHook : unsigned {
+        kCollisionEnter = 8,
+        kCollisionStay = 16,
+        kCollisionExit = 32,
+        kTriggerEnter = 64,
+        kTriggerStay = 128,
+        kTriggerExit = 256
+    };
+    bool hears(ContactHook hook) const { return hooks_ & hook; }
 
     // ---- timed routines ----
     RoutineId StartRoutine(Routine routine);
@@ -111,13 +119,7 @@ private:
     friend class World;
     friend class SceneBuilder;
     friend struct RoutineState;
-    enum Flags : unsigned {
-        kUpdate = 1,
-        kFixedUpdate = 2,
-        kLateUpdate = 4,
-        kCollisionStay = 8,
-        kTriggerStay = 16
-    };
+    enum Flags : unsigned { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
 
     Object* object_ = nullptr;
     const ComponentType* type_ = nullptr;
@@ -128,8 +130,9 @@ private:
     bool startQueued_ = false;
     bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyRequested_ = false;
-    unsigned hooks_ =
-        kUpdate | kFixedUpdate | kLateUpdate | kCollisionStay | kTriggerStay;  // cleared by the base hooks
+    // Cleared by the base hooks.
+    unsigned hooks_ = kUpdate | kFixedUpdate | kLateUpdate | kCollisionEnter | kCollisionStay | kCollisionExit |
+                      kTriggerEnter | kTriggerStay | kTriggerExit;
     std::size_t registryIndex_ = 0;
     std::vector<RoutineState*> routines_;
 };

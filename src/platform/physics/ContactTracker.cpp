@@ -33,18 +33,24 @@ void ForReceivers(Collider& collider, Object* bodyObject, F&& f) {
     }
 }
 
-// True when a component that hears `collider`'s stays is there: one that overrides the stay
-// hook (Component::hearsCollisionStay), active and enabled. A stay nobody hears is not built.
-bool Hears(const Object& o, bool trigger) {
+// True when an active, enabled component on the objects that hear about `collider` overrides
+// `hook` (Component::hears): an event nobody would hear is not built.
+bool Hears(const Object& o, Component::ContactHook hook) {
     if (!o.activeInHierarchy() || o.isDestroyRequested()) return false;
     for (const auto& c : o.components())
-        if ((trigger ? c->hearsTriggerStay() : c->hearsCollisionStay()) && c->isActiveAndEnabled())
-            return true;
+        if (c->hears(hook) && c->isActiveAndEnabled()) return true;
     return false;
 }
-bool HearsStay(Collider& collider, Object* bodyObject, bool trigger) {
+bool Hears(Collider& collider, Object* bodyObject, Component::ContactHook hook) {
     const Object& own = collider.object();
-    return Hears(own, trigger) || (bodyObject && bodyObject != &own && Hears(*bodyObject, trigger));
+    return Hears(own, hook) || (bodyObject && bodyObject != &own && Hears(*bodyObject, hook));
+}
+
+Component::ContactHook HookOf(bool trigger, int kind) {
+    static constexpr Component::ContactHook kHooks[2][3] = {
+        {Component::kCollisionEnter, Component::kCollisionStay, Component::kCollisionExit},
+        {Component::kTriggerEnter, Component::kTriggerStay, Component::kTriggerExit}};
+    return kHooks[trigger ? 1 : 0][kind];
 }
 
 }  // namespace
@@ -52,8 +58,8 @@ bool HearsStay(Collider& collider, Object* bodyObject, bool trigger) {
 std::uint32_t ContactTracker::Acquire(Collider& a, Collider& b, bool trigger) {
     const std::uint32_t sa = a.state_->serial, sb = b.state_->serial;
     const std::uint64_t key = Key(sa, sb);
-    auto it = index_.find(key);
-    if (it != index_.end()) return it->second;
+    const std::uint32_t found = index_.Find(key);
+    if (found != PairIndex::kNone) return found;
     std::uint32_t slot;
     if (!freeSlots_.empty()) {
         slot = freeSlots_.back();
@@ -61,6 +67,7 @@ std::uint32_t ContactTracker::Acquire(Collider& a, Collider& b, bool trigger) {
     } else {
         slot = static_cast<std::uint32_t>(records_.size());
         records_.emplace_back();
+        hot_.emplace_back();
     }
     Record& r = records_[slot];
     Collider& lo = sa < sb ? a : b;
@@ -77,13 +84,12 @@ std::uint32_t ContactTracker::Acquire(Collider& a, Collider& b, bool trigger) {
     bodyOf(lo, r.bodyObjectA, r.rbA);
     bodyOf(hi, r.bodyObjectB, r.rbB);
     r.contacts.clear();
-    r.live = true;
-    r.trigger = trigger;
-    r.entered = false;
-    r.enterStep = 0;
-    r.quietAt = 0;
     r.last = {};
-    index_.emplace(key, slot);
+    Hot& h = hot_[slot];
+    h = {};
+    h.live = true;
+    h.trigger = trigger;
+    index_.Insert(key, slot);
     return slot;
 }
 
@@ -119,7 +125,8 @@ void ContactTracker::BeginContact(b2Contact* contact) {
     r.contacts.push_back(contact);
     r.last = Snap(contact, flip);
     if (r.contacts.size() == 1) {
-        r.enterStep = step_;
+        hot_[slot].touching = true;
+        hot_[slot].enterStep = step_;
         events_.push_back({Kind::Enter, slot, r.generation, r.last});
     }
 }
@@ -128,33 +135,35 @@ void ContactTracker::EndContact(b2Contact* contact) {
     Collider* ca = ColliderOf(contact->GetFixtureA());
     Collider* cb = ColliderOf(contact->GetFixtureB());
     if (!ca || !cb) return;
-    auto it = index_.find(Key(ca->state_->serial, cb->state_->serial));
-    if (it == index_.end()) return;
-    Record& r = records_[it->second];
+    const std::uint32_t slot = index_.Find(Key(ca->state_->serial, cb->state_->serial));
+    if (slot == PairIndex::kNone) return;
+    Record& r = records_[slot];
     auto c = std::find(r.contacts.begin(), r.contacts.end(), contact);
     if (c == r.contacts.end()) return;
     r.contacts.erase(c);
     if (r.contacts.empty()) {
+        hot_[slot].touching = false;
         Snapshot exit;
         exit.normal = r.last.normal;
         exit.relative = r.last.relative;
-        events_.push_back({Kind::Exit, it->second, r.generation, exit});
-        idle_.push_back(it->second);
+        events_.push_back({Kind::Exit, slot, r.generation, exit});
+        idle_.push_back(slot);
     }
 }
 
 void ContactTracker::AddStays(std::uint64_t componentChanges) {
-    for (std::uint32_t i = 0; i < records_.size(); ++i) {
-        Record& r = records_[i];
-        if (!r.live || r.contacts.empty() || !r.entered || r.enterStep == step_) continue;
+    for (std::uint32_t i = 0; i < hot_.size(); ++i) {
+        Hot& h = hot_[i];
+        if (!h.live || !h.touching || !h.entered || h.enterStep == step_) continue;
         // Nobody heard it, and no component came or was switched on since that could.
-        if (r.quietAt == componentChanges) continue;
+        if (h.quietAt == componentChanges) continue;
+        Record& r = records_[i];
         Collider* a = r.a.get();
         Collider* b = r.b.get();
         if (!a || !b) continue;
-        if (!HearsStay(*a, r.bodyObjectA.get(), r.trigger) &&
-            !HearsStay(*b, r.bodyObjectB.get(), r.trigger)) {
-            r.quietAt = componentChanges;
+        const Component::ContactHook stay = HookOf(h.trigger, 1);
+        if (!Hears(*a, r.bodyObjectA.get(), stay) && !Hears(*b, r.bodyObjectB.get(), stay)) {
+            h.quietAt = componentChanges;
             continue;
         }
         b2Contact* c = r.contacts.front();
@@ -164,14 +173,14 @@ void ContactTracker::AddStays(std::uint64_t componentChanges) {
 }
 
 bool ContactTracker::IsTouching(std::uint32_t a, std::uint32_t b) const {
-    auto it = index_.find(Key(a, b));
-    return it != index_.end() && !records_[it->second].contacts.empty();
+    const std::uint32_t slot = index_.Find(Key(a, b));
+    return slot != PairIndex::kNone && hot_[slot].touching;
 }
 
 std::size_t ContactTracker::touchingPairs() const {
     std::size_t n = 0;
-    for (const Record& r : records_)
-        if (r.live && !r.contacts.empty()) ++n;
+    for (const Hot& h : hot_)
+        if (h.live && h.touching) ++n;
     return n;
 }
 
@@ -191,9 +200,10 @@ void ContactTracker::Dispatch() {
 void ContactTracker::Free() {
     for (std::uint32_t slot : idle_) {
         Record& r = records_[slot];
-        if (!r.live || !r.contacts.empty()) continue;
-        index_.erase(Key(r.serialA, r.serialB));
-        r.live = false;
+        Hot& h = hot_[slot];
+        if (!h.live || h.touching) continue;
+        index_.Erase(Key(r.serialA, r.serialB));
+        h.live = false;
         ++r.generation;
         r.a.Reset();
         r.b.Reset();
@@ -208,7 +218,8 @@ void ContactTracker::Free() {
 
 void ContactTracker::Deliver(const Event& e) {
     Record& r = records_[e.record];
-    if (r.generation != e.generation || !r.live) return;
+    Hot& h = hot_[e.record];
+    if (r.generation != e.generation || !h.live) return;
     Collider* ca = r.a.get();
     Collider* cb = r.b.get();
     switch (e.kind) {
@@ -216,18 +227,20 @@ void ContactTracker::Deliver(const Event& e) {
         case Kind::Stay:
             // Both must still be in the world as the same colliders the touch was seen with.
             if (!ca || !cb || ca->state_->serial != r.serialA || cb->state_->serial != r.serialB) return;
-            if (e.kind == Kind::Stay && (!r.entered || r.contacts.empty())) return;
+            if (e.kind == Kind::Stay && (!h.entered || !h.touching)) return;
             if (e.kind == Kind::Enter) {
-                if (r.entered) return;
-                r.entered = true;
+                if (h.entered) return;
+                h.entered = true;
             }
             break;
         case Kind::Exit:
-            if (!r.entered) return;
-            r.entered = false;
+            if (!h.entered) return;
+            h.entered = false;
             if (!ca || !cb) return;
             break;
     }
+    const Component::ContactHook hook = HookOf(h.trigger, static_cast<int>(e.kind));
+    if (!Hears(*ca, r.bodyObjectA.get(), hook) && !Hears(*cb, r.bodyObjectB.get(), hook)) return;
     Snapshot snap = e.snap;
     if (e.kind == Kind::Stay) {
         b2Contact* c = r.contacts.front();
@@ -235,7 +248,7 @@ void ContactTracker::Deliver(const Event& e) {
     }
     // Copies: a handler may end this record (it is not reused before the pass ends, but its
     // fields change).
-    const bool trigger = r.trigger;
+    const bool trigger = h.trigger;
     Ref<Object> objA = r.bodyObjectA, objB = r.bodyObjectB;
     Ref<RigidBody2D> rbA = r.rbA, rbB = r.rbB;
     Ref<Collider> refA(ca), refB(cb);

@@ -5,11 +5,11 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/Handle.h"
 #include "platform/Math.h"
+#include "platform/physics/PairIndex.h"
 
 namespace eng {
 
@@ -50,13 +50,17 @@ private:
         Vec2 normal;    // from a towards b
         Vec2 relative;  // a's velocity minus b's, world units/s
     };
-    // What AddStays looks at for every pair in every step comes first, in one cache line.
-    struct alignas(64) Record {
+    // What AddStays looks at for every pair in every step, packed apart from the rest (a crowd
+    // makes tens of thousands of records).
+    struct Hot {
         bool live = false;
         bool trigger = false;
-        bool entered = false;  // an enter went out and no exit yet
+        bool entered = false;   // an enter went out and no exit yet
+        bool touching = false;  // contacts not empty
         std::uint32_t enterStep = 0;
-        std::uint64_t quietAt = 0;         // World::componentChanges when no component heard its stays
+        std::uint64_t quietAt = 0;  // World::componentChanges when no component heard its stays
+    };
+    struct Record {
         std::vector<b2Contact*> contacts;  // touching fixture pairs
         std::uint32_t serialA = 0, serialB = 0;
         std::uint32_t generation = 0;
@@ -79,9 +83,10 @@ private:
     void Free();
 
     std::vector<Record> records_;
+    std::vector<Hot> hot_;  // one per record
     std::vector<std::uint32_t> freeSlots_;
     std::vector<std::uint32_t> idle_;  // records whose touching count fell to 0
-    std::unordered_map<std::uint64_t, std::uint32_t> index_;
+    PairIndex index_;
     std::vector<Event> events_;
     std::uint32_t step_ = 1;
     bool dispatching_ = false;

@@ -2,6 +2,7 @@
 // here too, since shapes are rebuilt when objects change.
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 #include <nlohmann/json.hpp>
 
 #include "platform/Object.h"
@@ -14,6 +15,22 @@
 namespace eng {
 
 namespace {
+
+// The per-body loops chase pointers (body, object, Box2D body) that a crowded step has pushed out
+// of the cache: asking for them a few bodies ahead hides most of the wait.
+constexpr std::size_t kAhead = 4;
+inline void Prefetch(const void* p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+inline void PrefetchBody(const phys::Body& b) {
+    Prefetch(b.body);
+    Prefetch(&b.object->transform());
+    Prefetch(reinterpret_cast<const char*>(&b.object->transform()) + 64);
+}
 
 // How far (metres) a kinematic body with nothing near it may move in one step and still be put
 // there at rest: well inside the margin Box2D keeps around every shape for finding contacts.
@@ -203,7 +220,9 @@ void PhysicsWorld::SyncBodiesToObjects(float dt) {
     }
     measure_ = {};
     fast_.clear();
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    for (std::size_t i = 0, n = bodies_.size(); i < n; ++i) {
+        if (i + 2 * kAhead < n) Prefetch(bodies_[i + 2 * kAhead].get());
+        if (i + kAhead < n) PrefetchBody(*bodies_[i + kAhead]);
         phys::Body& b = *bodies_[i];
         b2Body* body = b.body;
         const phys::Pose2 pose = phys::Pose2::Of(b.object->transform().LocalToWorld());
@@ -338,28 +357,37 @@ bool PhysicsWorld::MayReachSomething(phys::Body& b, float dt) {
 // ---------------------------------------------------------------- bodies to objects
 
 void PhysicsWorld::RebuildWriteOrder() {
-    // Parents first, and with each body the nearest body above it that moves its own.
-    for (auto& v : byDepth_) v.clear();
+    // Parents first, and with each body the nearest body above it that moves its own. Tree by
+    // tree, each in depth-first order: a ragdoll's limbs are written right after its torso,
+    // while the transforms that writing the torso marked are still in the cache.
     for (auto& p : bodies_) p->isUp = false;
+    std::vector<Object*> roots;
     for (auto& p : bodies_) {
         if (!p->rb) continue;  // a collider's own fixed body: never written
-        std::size_t depth = 0;
-        p->up = nullptr;
-        for (Object* o = p->object->parent(); o; o = o->parent()) {
-            ++depth;
-            if (p->up) continue;
-            auto it = bodyOn_.find(o);
-            if (it != bodyOn_.end()) p->up = it->second;
-        }
-        if (depth >= byDepth_.size()) byDepth_.resize(depth + 1);
-        byDepth_[depth].push_back(p.get());
+        Object* top = p->object;
+        while (top->parent()) top = top->parent();
+        roots.push_back(top);
     }
     writeOrder_.clear();
-    for (auto& level : byDepth_)
-        for (phys::Body* p : level) {
-            writeOrder_.push_back(p);
-            if (p->up) p->up->isUp = true;
+    std::unordered_set<const Object*> done;
+    std::vector<std::pair<Object*, phys::Body*>> stack;
+    for (Object* root : roots) {
+        if (!done.insert(root).second) continue;  // its tree is in already
+        stack.assign(1, {root, nullptr});
+        while (!stack.empty()) {
+            auto [o, up] = stack.back();
+            stack.pop_back();
+            if (auto it = bodyOn_.find(o); it != bodyOn_.end()) {
+                phys::Body* p = it->second;
+                p->up = up;
+                if (up) up->isUp = true;
+                writeOrder_.push_back(p);
+                up = p;
+            }
+            const auto& children = o->children();
+            for (auto c = children.rbegin(); c != children.rend(); ++c) stack.push_back({*c, up});
         }
+    }
     orderBodies_ = bodyVersion_;
     orderHierarchy_ = world_.hierarchyChanges();
 }
@@ -457,7 +485,13 @@ void PhysicsWorld::WriteBack() {
     // body's pose (a body simulates in world space whatever its parent does).
     ++pass_;
     if (orderBodies_ != bodyVersion_ || orderHierarchy_ != world_.hierarchyChanges()) RebuildWriteOrder();
-    for (phys::Body* p : writeOrder_) {
+    for (std::size_t i = 0, n = writeOrder_.size(); i < n; ++i) {
+        if (i + 2 * kAhead < n) {
+            Prefetch(writeOrder_[i + 2 * kAhead]);
+            Prefetch(reinterpret_cast<const char*>(writeOrder_[i + 2 * kAhead]) + 64);
+        }
+        if (i + kAhead < n) PrefetchBody(*writeOrder_[i + kAhead]);
+        phys::Body* p = writeOrder_[i];
         p->pendingDvX = p->pendingDvY = 0;
         b2Body* body = p->body;
         const b2BodyType type = body->GetType();

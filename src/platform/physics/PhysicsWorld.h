@@ -37,8 +37,8 @@
 //     straight from its body's pose and handed to its transform with the local values, instead of
 //     being worked out again from them (Transform::SetLocalWithWorld). Sync then takes a pose that
 //     differs from the last write only by rounding as unmoved (PhysicsTypes.h, Pose2::Near).
-//   - stay events are built only for pairs that a component hears (one that overrides the stay
-//     hook, see Component::hearsCollisionStay), and that is known until components change.
+//   - contact events are built only for pairs that a component hears (one that overrides the
+//     hook, see Component::hears); for stays that is known until components change.
 //
 // Layers: 32 (Object::layer()); every pair collides until IgnoreLayerCollision turns it off.
 // Triggers obey the matrix too. Contacts and triggers need at least one dynamic body (Box2D).
@@ -191,7 +191,6 @@ private:
     std::uint32_t dirtyLayers_ = 0;
     std::vector<std::unique_ptr<phys::Body>> bodies_;
     std::vector<HingeJoint2D*> pendingJoints_;
-    std::vector<std::vector<phys::Body*>> byDepth_;  // scratch for write-back
     std::vector<phys::Body*> fast_;                  // scratch for the sub-step choice
     struct {
         float maxMove2 = 0, maxTurn = 0, maxBullet2 = 0, maxReach2 = 0;

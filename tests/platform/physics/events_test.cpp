@@ -176,6 +176,44 @@ TEST_F(PhysEvents, StaysReachOnlyListenersAndOnesAddedOrSwitchedOnLater) {
     EXPECT_GT(groundEar->stays, 0);
 }
 
+// Each overrides one contact hook only: the others are never built for it.
+struct OneHook : Component {
+    std::vector<std::string>* log = nullptr;
+    void OnCollisionEnter(const Collision& c) override { log->push_back("enter>" + c.other->name()); }
+    void OnTriggerExit(Collider& c) override { log->push_back("trigger-exit>" + c.object().name()); }
+};
+struct OtherHook : Component {
+    std::vector<std::string>* log = nullptr;
+    void OnCollisionExit(const Collision& c) override { log->push_back("exit>" + c.collider->object().name()); }
+    void OnTriggerEnter(Collider& c) override { log->push_back("trigger-enter>" + c.object().name()); }
+};
+
+TEST_F(PhysEvents, EachHookReachesTheComponentsThatOverrideItAcrossRepeatedTouches) {
+    Object* wall = Box(w, "Wall", {0, 0}, {2, 20}, BodyType2D::Static, false);
+    Object* zone = Box(w, "Zone", {-30, 0}, {4, 20}, BodyType2D::Static, false);
+    zone->GetComponent<BoxCollider2D>()->SetTrigger(true);
+    Object* ball = Box(w, "Ball", {-40, 0}, {2, 2}, BodyType2D::Dynamic);
+    // Spread so that most events have one hearer, on one side.
+    auto* one = ball->AddComponent<OneHook>();
+    auto* other = wall->AddComponent<OtherHook>();
+    auto* third = zone->AddComponent<OtherHook>();
+    one->log = other->log = third->log = &log;
+    ball->AddComponent<Quiet>();
+    auto* rb = ball->GetComponent<RigidBody2D>();
+    // Through the zone into the wall and back, twice.
+    for (int round = 0; round < 2; ++round) {
+        rb->SetVelocity({60, 0});
+        Steps(w, 50);  // stopped at the wall
+        rb->SetPosition({-40, 0});
+        rb->SetVelocity({0, 0});
+        Steps(w, 2);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"trigger-enter>Ball", "trigger-exit>Zone", "enter>Wall",
+                                              "exit>Wall", "trigger-enter>Ball", "trigger-exit>Zone",
+                                              "enter>Wall", "exit>Wall"}))
+        << Join(log);
+}
+
 TEST_F(PhysEvents, DisablingAColliderSendsExitsToBothSidesAndEnablingStartsAgain) {
     phys.SetGravity(kDefaultGravity);
     Object* ground = Box(w, "Ground", {0, 0}, {100, 2}, BodyType2D::Static, false);

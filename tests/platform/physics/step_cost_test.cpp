@@ -57,6 +57,23 @@ TEST_F(PhysRestingKinematic, ALimbMovingFastOrWithItsOwnSpeedMovesByVelocity) {
     EXPECT_NEAR(driven->transform().position().x, 1, 1e-3);
 }
 
+TEST_F(PhysRestingKinematic, AHandHoldingSomethingByAHingeKeepsMovingByVelocity) {
+    // A living enemy's hand gripping a body: the grip must drag it smoothly, at the hand's speed.
+    Object* hand = Box(w, "Hand", {0, 0}, {1, 1}, BodyType2D::Kinematic);
+    Object* held = Box(w, "Held", {0, -4}, {2, 2}, BodyType2D::Dynamic);
+    auto* grip = held->AddComponent<HingeJoint2D>();
+    grip->SetAnchor({0, 4});
+    grip->SetConnectedBody(hand->GetComponent<RigidBody2D>());
+    for (int i = 1; i <= 20; ++i) {
+        hand->transform().SetPosition({0.5f * i, 0, 0});
+        Steps(w, 1);
+    }
+    EXPECT_TRUE(hand->GetComponent<RigidBody2D>()->IsAwake()) << "not put at rest: it holds something";
+    EXPECT_NEAR(hand->GetComponent<RigidBody2D>()->position().x, 10, 1e-3);
+    EXPECT_GT(held->GetComponent<RigidBody2D>()->velocity().x, 10.0f) << "dragged along at speed";
+    EXPECT_GT(held->transform().position().x, 5.0f);
+}
+
 struct PhysContinuous : ::testing::Test {
     World w;
     PhysicsWorld& phys = PhysicsWorld::Of(w);
