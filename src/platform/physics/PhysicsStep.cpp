@@ -512,6 +512,12 @@ void PhysicsWorld::WriteBack() {
             continue;
         }
         if (!carried && !body->IsAwake()) continue;  // asleep where it was
+        // Awake but where its object already is (a body settling, held still): nothing to write.
+        if (!carried && p->planar && type == b2_dynamicBody && body->GetAngle() == p->lastAngle &&
+            p->planarPass != 0) {
+            const Vec2 at = ToUnits(body->GetPosition());
+            if (at.x == p->last.tx && at.y == p->last.ty) continue;
+        }
         const float before = p->lastAngle;
         WriteBody(*p, inherited);
         p->moved = true;

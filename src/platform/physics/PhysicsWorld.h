@@ -32,13 +32,15 @@
 //     cannot pass through anything are left out of it (see ContinuousFilter.h). Fast small
 //     bodies that must not pass through moving ones (the player's body, arrows) set `bullet`.
 //   - sub-steps only while something is that fast, at most kMaxSubSteps.
-//   - write-back: the order (parents first, and each body's nearest moving body above) is kept
-//     until a body comes or goes or an object changes parent; a flat object's world matrix is made
+//   - write-back: the order (tree by tree, depth first: parents first, and each body's nearest
+//     moving body above) is kept until a body comes or goes or an object changes parent; an
+//     awake body that has not moved is skipped; a flat object's world matrix is made
 //     straight from its body's pose and handed to its transform with the local values, instead of
 //     being worked out again from them (Transform::SetLocalWithWorld). Sync then takes a pose that
 //     differs from the last write only by rounding as unmoved (PhysicsTypes.h, Pose2::Near).
 //   - contact events are built only for pairs that a component hears (one that overrides the
-//     hook, see Component::hears); for stays that is known until components change.
+//     hook, see Component::hears); for stays that is known until components change. Contact
+//     records sit in a flat table (PairIndex.h), their per-step fields packed apart.
 //
 // Layers: 32 (Object::layer()); every pair collides until IgnoreLayerCollision turns it off.
 // Triggers obey the matrix too. Contacts and triggers need at least one dynamic body (Box2D).
