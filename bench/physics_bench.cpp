@@ -252,6 +252,19 @@ RawWorld CopyWorld(EngineScene& scene) {
     return raw;
 }
 
+// One step of each, with the step's kicks.
+void StepRaw(RawWorld& copy, int n, int step) {
+    for (int i = 0; i < n; ++i)
+        if (Kicked(i, step))
+            copy.chests[static_cast<std::size_t>(i)]->SetLinearVelocity(ToMetres(Kick(i, step)));
+    copy.world->Step(kStep, kVelocityIterations, kPositionIterations);
+}
+void StepEngine(EngineScene& scene, int n, int step) {
+    for (int i = 0; i < n; ++i)
+        if (Kicked(i, step)) scene.dolls[static_cast<std::size_t>(i)].chest->SetVelocity(Kick(i, step));
+    scene.world->Tick(Clock::kFixedStep);  // one frame, one physics step
+}
+
 // Where every body ended, bit for bit.
 std::uint64_t Fingerprint(b2World& w) {
     std::uint64_t h = 1469598103934665603ull;
@@ -295,24 +308,17 @@ void Ragdolls(benchmark::State& state, bool raw, ContinuousMode mode) {
         b2World& w = *copy.world;
         w.SetContinuousPhysics(mode != ContinuousMode::Never);
         for (auto _ : state) {
-            for (int i = 0; i < n; ++i)
-                if (Kicked(i, step))
-                    copy.chests[static_cast<std::size_t>(i)]->SetLinearVelocity(ToMetres(Kick(i, step)));
-            w.Step(kStep, kVelocityIterations, kPositionIterations);
+            StepRaw(copy, n, step);
             ++step;
         }
         RawEnds()[key] = Fingerprint(w);
         state.counters["awakeAtEnd"] = AwakeShare(w);
     } else {
-        World& w = *scene->world;
         PhysicsWorld& phys = scene->phys;
         phys.SetContinuousMode(mode);
         double subSteps = 0, continuous = 0;
         for (auto _ : state) {
-            for (int i = 0; i < n; ++i)
-                if (Kicked(i, step))
-                    scene->dolls[static_cast<std::size_t>(i)].chest->SetVelocity(Kick(i, step));
-            w.Tick(Clock::kFixedStep);  // one frame, one physics step
+            StepEngine(*scene, n, step);
             subSteps += phys.lastSubSteps();
             continuous += phys.lastStepContinuous() ? 1 : 0;
             ++step;
@@ -351,22 +357,12 @@ void Paired(benchmark::State& state, ContinuousMode mode, int block) {
     using Clock = std::chrono::steady_clock;
     auto runRaw = [&] {
         const auto t0 = Clock::now();
-        for (int k = 0; k < block; ++k, ++rawStep) {
-            for (int i = 0; i < n; ++i)
-                if (Kicked(i, rawStep))
-                    copy.chests[static_cast<std::size_t>(i)]->SetLinearVelocity(ToMetres(Kick(i, rawStep)));
-            raw.Step(kStep, kVelocityIterations, kPositionIterations);
-        }
+        for (int k = 0; k < block; ++k, ++rawStep) StepRaw(copy, n, rawStep);
         return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / block;
     };
     auto runWrapper = [&] {
         const auto t0 = Clock::now();
-        for (int k = 0; k < block; ++k, ++wrapStep) {
-            for (int i = 0; i < n; ++i)
-                if (Kicked(i, wrapStep))
-                    scene->dolls[static_cast<std::size_t>(i)].chest->SetVelocity(Kick(i, wrapStep));
-            scene->world->Tick(eng::Clock::kFixedStep);
-        }
+        for (int k = 0; k < block; ++k, ++wrapStep) StepEngine(*scene, n, wrapStep);
         return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / block;
     };
     for (auto _ : state) {

@@ -46,6 +46,7 @@ bool Hears(Collider& collider, Object* bodyObject, Component::ContactHook hook) 
     return Hears(own, hook) || (bodyObject && bodyObject != &own && Hears(*bodyObject, hook));
 }
 
+// `kind` is ContactTracker::Kind: enter, stay, exit.
 Component::ContactHook HookOf(bool trigger, int kind) {
     static constexpr Component::ContactHook kHooks[2][3] = {
         {Component::kCollisionEnter, Component::kCollisionStay, Component::kCollisionExit},
@@ -161,7 +162,7 @@ void ContactTracker::AddStays(std::uint64_t componentChanges) {
         Collider* a = r.a.get();
         Collider* b = r.b.get();
         if (!a || !b) continue;
-        const Component::ContactHook stay = HookOf(h.trigger, 1);
+        const Component::ContactHook stay = HookOf(h.trigger, static_cast<int>(Kind::Stay));
         if (!Hears(*a, r.bodyObjectA.get(), stay) && !Hears(*b, r.bodyObjectB.get(), stay)) {
             h.quietAt = componentChanges;
             continue;
