@@ -44,7 +44,13 @@ void BM_FrameLoop(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(objects);
     state.SetComplexityN(objects);
 }
-BENCHMARK(BM_FrameLoop)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_FrameLoop)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
 
 // A 20-object template (a root, 19 limbs two levels deep, a component on each) copied and freed.
 void BM_Instantiate(benchmark::State& state) {

@@ -502,13 +502,13 @@ const bool kRegistered = [] {
 }();
 // The overhead figures: as many steps as above, in pairs of blocks.
 const bool kPairedRegistered = [] {
-    for (auto [name, mode] : {std::pair{"Paired", ContinuousMode::Always}, {"PairedNoCcd", ContinuousMode::Never}})
-        for (auto [n, steps, block] : {std::tuple{10, 1500, 25}, {50, 600, 20}, {100, 300, 10}, {200, 150, 10},
-                                       {400, 75, 5}})
-            benchmark::RegisterBenchmark((std::string("Ragdolls/") + name).c_str(),
-                                         [mode = mode, block = block](benchmark::State& s) {
-                                             Paired(s, mode, block);
-                                         })
+    for (auto [name, mode] :
+         {std::pair{"Paired", ContinuousMode::Always}, {"PairedNoCcd", ContinuousMode::Never}})
+        for (auto [n, steps, block] :
+             {std::tuple{10, 1500, 25}, {50, 600, 20}, {100, 300, 10}, {200, 150, 10}, {400, 75, 5}})
+            benchmark::RegisterBenchmark(
+                (std::string("Ragdolls/") + name).c_str(),
+                [mode = mode, block = block](benchmark::State& s) { Paired(s, mode, block); })
                 ->Arg(n)
                 ->Iterations(steps / block)
                 ->UseManualTime()

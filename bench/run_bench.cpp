@@ -2,8 +2,9 @@
 // finger chases the nearest enemy. Reports the frame rate, the 99th-percentile frame time, the
 // peak number of live physics bodies and how much the resident memory grew between minute 1
 // and minute 5 (it follows the number of enemies alive, which the quickening stream raises), and
-// the heap in use after the end-of-run sweep, once after this run and once after a second one. The bot keeps the body alive (a refill below half life) so the stream runs its
-// whole length; everything else is the game as a player meets it.
+// the heap in use after the end-of-run sweep, once after this run and once after a second one. The bot keeps
+// the body alive (a refill below half life) so the stream runs its whole length; everything else is the game
+// as a player meets it.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -168,7 +169,8 @@ void BM_FiveMinuteRun(benchmark::State& state) {
         for (int i = 0; i < static_cast<int>(8 / dt); ++i) world->Tick(dt);
         const double heapAfter = HeapInUseMiB();
         state.counters["heap_after_sweep_MiB"] = heapAfter;
-        state.counters["heap_after_sweep_growth_pct"] = heapMinute1 > 0 ? (heapAfter / heapMinute1 - 1) * 100 : 0;
+        state.counters["heap_after_sweep_growth_pct"] =
+            heapMinute1 > 0 ? (heapAfter / heapMinute1 - 1) * 100 : 0;
         state.counters["enemies_after_sweep"] =
             static_cast<double>(world->FindObjectsOfType<EnemyController>().size());
 
@@ -185,7 +187,8 @@ void BM_FiveMinuteRun(benchmark::State& state) {
         if (PlayerController* body = world->FindObjectOfType<PlayerController>()) body->Die(true);
         for (int i = 0; i < static_cast<int>(8 / dt); ++i) world->Tick(dt);
         state.counters["heap_after_second_sweep_MiB"] = HeapInUseMiB();
-        state.counters["heap_run_to_run_growth_pct"] = heapAfter > 0 ? (HeapInUseMiB() / heapAfter - 1) * 100 : 0;
+        state.counters["heap_run_to_run_growth_pct"] =
+            heapAfter > 0 ? (HeapInUseMiB() / heapAfter - 1) * 100 : 0;
     }
     std::error_code ec;
     fs::remove_all(data, ec);

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "app/ContentChecks.h"
 #include "app/GameMain.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/Template.h"
 #include "platform/World.h"
-#include "app/ContentChecks.h"
 
 int main(int argc, char** argv) {
     std::string content;
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
     for (auto& w : warnings) std::cerr << "warning: " << w << "\n";
     for (auto& l : lines) std::cerr << "error: " << l << "\n";
-    std::cout << "checked " << scenes << " scenes and " << templates << " templates under " << root.string() << ": "
-              << (lines.empty() ? "OK" : std::to_string(lines.size()) + " errors") << "\n";
+    std::cout << "checked " << scenes << " scenes and " << templates << " templates under " << root.string()
+              << ": " << (lines.empty() ? "OK" : std::to_string(lines.size()) + " errors") << "\n";
     return lines.empty() ? 0 : 2;
 }

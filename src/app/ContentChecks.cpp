@@ -30,9 +30,10 @@ void CheckSvgGradients(const fs::path& root, std::vector<std::string>& warnings)
             std::string tag = m->str();
             if (std::regex_search(tag, userSpace)) continue;
             if (std::regex_search(tag, fraction))
-                warnings.push_back(it->path().string() +
-                                   ": a gradient with coordinates in plain fractions draws as one flat colour; use % or "
-                                   "gradientUnits=\"userSpaceOnUse\"");
+                warnings.push_back(
+                    it->path().string() +
+                    ": a gradient with coordinates in plain fractions draws as one flat colour; use % or "
+                    "gradientUnits=\"userSpaceOnUse\"");
         }
     }
 }

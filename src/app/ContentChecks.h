@@ -10,4 +10,5 @@ namespace eng {
 class World;
 }
 
-void RunContentChecks(eng::World& world, std::vector<eng::LoadError>& errors, std::vector<std::string>& warnings);
+void RunContentChecks(eng::World& world, std::vector<eng::LoadError>& errors,
+                      std::vector<std::string>& warnings);

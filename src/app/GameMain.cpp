@@ -99,10 +99,14 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
             }
         } else if (a == "--log-level") {
             if (!value(v)) return false;
-            if (v == "debug") eng::Log::SetLevel(eng::LogLevel::Debug);
-            else if (v == "info") eng::Log::SetLevel(eng::LogLevel::Info);
-            else if (v == "warning") eng::Log::SetLevel(eng::LogLevel::Warning);
-            else if (v == "error") eng::Log::SetLevel(eng::LogLevel::Error);
+            if (v == "debug")
+                eng::Log::SetLevel(eng::LogLevel::Debug);
+            else if (v == "info")
+                eng::Log::SetLevel(eng::LogLevel::Info);
+            else if (v == "warning")
+                eng::Log::SetLevel(eng::LogLevel::Warning);
+            else if (v == "error")
+                eng::Log::SetLevel(eng::LogLevel::Error);
             else {
                 error = "--log-level wants debug, info, warning or error";
                 return false;
@@ -133,7 +137,8 @@ std::unique_ptr<eng::World> MakeGameWorld(GameOptions& options, const char* argv
     auto world = std::make_unique<eng::World>(wo);
     fs::path content = options.contentDir.empty() ? DefaultContentDir(argv0) : fs::path(options.contentDir);
     world->SetResources(std::make_unique<eng::Resources>(content, world.get()));
-    fs::path data = options.dataDir.empty() ? eng::Storage::DefaultFolder("bastion-brawl") : fs::path(options.dataDir);
+    fs::path data =
+        options.dataDir.empty() ? eng::Storage::DefaultFolder("bastion-brawl") : fs::path(options.dataDir);
     world->SetStorage(std::make_unique<eng::Storage>(data));
     SaveAndLoad::SetStorage(world->storage());  // the save file lives in the same folder
 

@@ -17,12 +17,12 @@ class World;
 struct GameOptions {
     bool headless = false;
     std::uint32_t seed = 1;
-    std::string dataDir;       // where the save file lives
-    std::string contentDir;    // scenes, templates and assets
-    std::string script;        // "-" for standard input
+    std::string dataDir;     // where the save file lives
+    std::string contentDir;  // scenes, templates and assets
+    std::string script;      // "-" for standard input
     double frameStep = 1.0 / 60.0;
-    int scene = 0;             // build index to start with
-    bool sample = false;       // start with the sample scene for contributors (the build list's "sample")
+    int scene = 0;        // build index to start with
+    bool sample = false;  // start with the sample scene for contributors (the build list's "sample")
     bool help = false;
     /// Driver settings (as the script's `set`), in order: those without an `after` once the first
     /// scene is up, the others when that much game time has passed since start-up.

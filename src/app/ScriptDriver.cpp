@@ -40,7 +40,8 @@ bool ParseNumber(const std::string& s, double& v) {
 
 int ScriptDriver::RunLine(const std::string& raw, int n) {
     std::string line = raw;
-    if (auto hash = line.find('#'); hash != std::string::npos && line.find_first_not_of(" \t") == hash) return 0;
+    if (auto hash = line.find('#'); hash != std::string::npos && line.find_first_not_of(" \t") == hash)
+        return 0;
     std::istringstream in(line);
     std::vector<std::string> w;
     for (std::string t; in >> t;) w.push_back(t);
@@ -53,7 +54,8 @@ int ScriptDriver::RunLine(const std::string& raw, int n) {
         if (!args(1) || !ParseNumber(w[1], a) || a < 0) return Fail(n, "usage: wait SECONDS (a number >= 0)");
         Frames(std::lround(a / frameStep_));
     } else if (cmd == "frames") {
-        if (!args(1) || !ParseNumber(w[1], a) || a < 0 || a != std::floor(a)) return Fail(n, "usage: frames N (a whole number >= 0)");
+        if (!args(1) || !ParseNumber(w[1], a) || a < 0 || a != std::floor(a))
+            return Fail(n, "usage: frames N (a whole number >= 0)");
         Frames(static_cast<long>(a));
     } else if (cmd == "down" || cmd == "move") {
         if (!args(2) || !ParseNumber(w[1], a) || !ParseNumber(w[2], b))
@@ -62,14 +64,18 @@ int ScriptDriver::RunLine(const std::string& raw, int n) {
         eng::Vec2 p = input.ViewportToScreen({static_cast<float>(a), static_cast<float>(b)});
         bool down = cmd == "down";
         if (down && fingerDown_) return Fail(n, "the finger is already down");
-        if (!down && !fingerDown_) input.QueueMouseMove(p);  // a hovering mouse on desktop
-        else input.QueueFinger(down, false, p);
+        if (!down && !fingerDown_)
+            input.QueueMouseMove(p);  // a hovering mouse on desktop
+        else
+            input.QueueFinger(down, false, p);
         if (down) fingerDown_ = true;
     } else if (cmd == "up") {
         if (!args(0)) return Fail(n, "usage: up");
         if (!fingerDown_) return Fail(n, "the finger is not down");
         eng::Input& input = world_.input();
-        input.QueueFinger(false, true, input.isPhone() && input.touchCount() > 0 ? input.GetTouch(0).position : input.mousePosition());
+        input.QueueFinger(
+            false, true,
+            input.isPhone() && input.touchCount() > 0 ? input.GetTouch(0).position : input.mousePosition());
         fingerDown_ = false;
     } else if (cmd == "key") {
         if (!args(1) || w[1] != "back") return Fail(n, "usage: key back");
@@ -83,14 +89,18 @@ int ScriptDriver::RunLine(const std::string& raw, int n) {
         ev.screenPosition = o->transform().position().xy();
         std::vector<eng::Ref<eng::Component>> comps;
         for (auto& c : o->components()) comps.emplace_back(c.get());
-        for (auto& c : comps) if (c && c->isActiveAndEnabled()) c->OnPointerDown(ev);
-        for (auto& c : comps) if (c && c->isActiveAndEnabled()) c->OnPointerUp(ev);
-        for (auto& c : comps) if (c && c->isActiveAndEnabled()) c->OnPointerClick(ev);
+        for (auto& c : comps)
+            if (c && c->isActiveAndEnabled()) c->OnPointerDown(ev);
+        for (auto& c : comps)
+            if (c && c->isActiveAndEnabled()) c->OnPointerUp(ev);
+        for (auto& c : comps)
+            if (c && c->isActiveAndEnabled()) c->OnPointerClick(ev);
     } else if (cmd == "set") {
         if (w.size() < 3) return Fail(n, "usage: set NAME VALUE");
         std::string value = line.substr(line.find(w[1]) + w[1].size());
         value.erase(0, value.find_first_not_of(" \t"));
-        while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r')) value.pop_back();
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r'))
+            value.pop_back();
         int r = world_.ApplyTestSetting(w[1], value);
         if (r == 1) return Fail(n, "unknown setting '" + w[1] + "'");
         if (r == 2) return Fail(n, "bad value '" + value + "' for '" + w[1] + "'");

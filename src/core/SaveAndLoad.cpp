@@ -361,7 +361,7 @@ std::string ChallengeText(const Challenge& c) {
 // Builds the document keeping each float's source text exact: a float field parsed straight to
 // Single, not through double (which can round twice).
 class JsonBuilder : public nlohmann::json_sax<Json> {
-  public:
+public:
     Json root;
     std::string error;
 
@@ -395,7 +395,7 @@ class JsonBuilder : public nlohmann::json_sax<Json> {
         return Fail(e.what());
     }
 
-  private:
+private:
     std::vector<Json*> stack_;
     std::string key_;
 
@@ -432,7 +432,7 @@ class JsonBuilder : public nlohmann::json_sax<Json> {
 };
 
 class JsonRecord {
-  public:
+public:
     std::string error;
 
     bool Fail(const std::string& where, const std::string& what) {

@@ -16,7 +16,7 @@
 #include "platform/Storage.h"
 
 class SaveAndLoad {
-  public:
+public:
     static constexpr int easyChallengeNumber = 26;
     static constexpr int mediumChallengeNumber = 28;
     static constexpr int hardChallengeNumber = 20;

@@ -100,7 +100,7 @@ bool IsIntList(std::string_view name) {
 // ---- record -> graph ----
 
 class GraphBuilder {
-  public:
+public:
     explicit GraphBuilder(Graph& g) : g_(g) {
         (void)g_.AddLibrary(kLibrary, kSaveLibraryName);
         root_ = g_.AddClass(Layout(kRootClass, RootFields(kLibrary), false, kLibrary));
@@ -140,7 +140,7 @@ class GraphBuilder {
         (void)g_.Add(std::move(root));
     }
 
-  private:
+private:
     static constexpr std::int32_t kLibrary = 1;
     Graph& g_;
     std::size_t root_ = 0, challenge_ = 0, list_ = 0;
@@ -227,7 +227,7 @@ class GraphBuilder {
 // ---- graph -> record ----
 
 class RecordReader {
-  public:
+public:
     explicit RecordReader(const Graph& g) : g_(g) {}
     const std::string& error() const { return error_; }
 
@@ -256,7 +256,7 @@ class RecordReader {
                Int(o, "completedChallengesSum", d.completedChallengesSum);
     }
 
-  private:
+private:
     const Graph& g_;
     std::string error_;
 

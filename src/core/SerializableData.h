@@ -45,13 +45,33 @@ struct SerializableData {
 };
 
 /// Member names as stored, in order (the file, the JSON tools and the peer all use this order).
-inline constexpr std::array<const char*, 24> kSaveRecordMembers = {
-    "version", "highScoreKill", "highScoreTime", "sumTime", "gameNumber", "killSum",
-    "killSpecificEnemies", "damageFromEnemies", "isMusicMuted", "isSoundMuted", "activeAbility", "isFirstPlay",
-    "challenges", "remainingEasyChallenges", "remainingMediumChallenges", "remainingHardChallenges", "stars",
-    "ownedAbilities", "exp", "level", "totalStars", "comboSum", "biggestCombo", "completedChallengesSum"};
+inline constexpr std::array<const char*, 24> kSaveRecordMembers = {"version",
+                                                                   "highScoreKill",
+                                                                   "highScoreTime",
+                                                                   "sumTime",
+                                                                   "gameNumber",
+                                                                   "killSum",
+                                                                   "killSpecificEnemies",
+                                                                   "damageFromEnemies",
+                                                                   "isMusicMuted",
+                                                                   "isSoundMuted",
+                                                                   "activeAbility",
+                                                                   "isFirstPlay",
+                                                                   "challenges",
+                                                                   "remainingEasyChallenges",
+                                                                   "remainingMediumChallenges",
+                                                                   "remainingHardChallenges",
+                                                                   "stars",
+                                                                   "ownedAbilities",
+                                                                   "exp",
+                                                                   "level",
+                                                                   "totalStars",
+                                                                   "comboSum",
+                                                                   "biggestCombo",
+                                                                   "completedChallengesSum"};
 inline constexpr std::array<const char*, 7> kChallengeMembers = {
-    "challengeDifficulty", "challengeNumber", "challengeData", "goalData", "challengeText", "isOneRun", "isCompleted"};
+    "challengeDifficulty", "challengeNumber", "challengeData", "goalData",
+    "challengeText",       "isOneRun",        "isCompleted"};
 
 /// The library name our two classes are stored under (the peer tools use the same).
 inline constexpr const char* kSaveLibraryName =

@@ -16,7 +16,9 @@ std::map<std::string, const ComponentType*, std::less<>>& Types() {
 }
 }  // namespace
 
-void detail::AddComponentType(const ComponentType* type) { Types()[type->name] = type; }
+void detail::AddComponentType(const ComponentType* type) {
+    Types()[type->name] = type;
+}
 
 const ComponentType* FindComponentType(std::string_view name) {
     auto it = Types().find(name);
@@ -30,22 +32,47 @@ std::vector<const ComponentType*> AllComponentTypes() {
 }
 
 Component::Component() : token_(TokenRef::Make()) {}
-Component::Component(const Component& other) : type_(other.type_), token_(TokenRef::Make()), enabled_(other.enabled_) {}
+Component::Component(const Component& other)
+    : type_(other.type_), token_(TokenRef::Make()), enabled_(other.enabled_) {}
 
-Component::~Component() { TokenRef::Kill(token_); }
+Component::~Component() {
+    TokenRef::Kill(token_);
+}
 
-Transform& Component::transform() const { return object_->transform(); }
-World& Component::world() const { return object_->world(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+World& Component::world() const {
+    return object_->world();
+}
 
-void Component::Update() { hooks_ &= ~kUpdate; }
-void Component::FixedUpdate() { hooks_ &= ~kFixedUpdate; }
-void Component::LateUpdate() { hooks_ &= ~kLateUpdate; }
-void Component::OnCollisionEnter(const Collision&) { hooks_ &= ~kCollisionEnter; }
-void Component::OnCollisionStay(const Collision&) { hooks_ &= ~kCollisionStay; }
-void Component::OnCollisionExit(const Collision&) { hooks_ &= ~kCollisionExit; }
-void Component::OnTriggerEnter(Collider&) { hooks_ &= ~kTriggerEnter; }
-void Component::OnTriggerStay(Collider&) { hooks_ &= ~kTriggerStay; }
-void Component::OnTriggerExit(Collider&) { hooks_ &= ~kTriggerExit; }
+void Component::Update() {
+    hooks_ &= ~kUpdate;
+}
+void Component::FixedUpdate() {
+    hooks_ &= ~kFixedUpdate;
+}
+void Component::LateUpdate() {
+    hooks_ &= ~kLateUpdate;
+}
+void Component::OnCollisionEnter(const Collision&) {
+    hooks_ &= ~kCollisionEnter;
+}
+void Component::OnCollisionStay(const Collision&) {
+    hooks_ &= ~kCollisionStay;
+}
+void Component::OnCollisionExit(const Collision&) {
+    hooks_ &= ~kCollisionExit;
+}
+void Component::OnTriggerEnter(Collider&) {
+    hooks_ &= ~kTriggerEnter;
+}
+void Component::OnTriggerStay(Collider&) {
+    hooks_ &= ~kTriggerStay;
+}
+void Component::OnTriggerExit(Collider&) {
+    hooks_ &= ~kTriggerExit;
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && object_ && object_->activeInHierarchy() && object_->registered_;

@@ -131,8 +131,8 @@ private:
     bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyRequested_ = false;
     // Cleared by the base hooks.
-    unsigned hooks_ = kUpdate | kFixedUpdate | kLateUpdate | kCollisionEnter | kCollisionStay | kCollisionExit |
-                      kTriggerEnter | kTriggerStay | kTriggerExit;
+    unsigned hooks_ = kUpdate | kFixedUpdate | kLateUpdate | kCollisionEnter | kCollisionStay |
+                      kCollisionExit | kTriggerEnter | kTriggerStay | kTriggerExit;
     std::size_t registryIndex_ = 0;
     std::vector<RoutineState*> routines_;
 };
@@ -144,7 +144,8 @@ void AddComponentType(const ComponentType* type);
 template <class T>
 const ComponentType& TypeOf() {
     static const ComponentType type = [] {
-        ComponentType t{typeid(T).name(), std::type_index(typeid(T)), [] { return std::make_unique<T>(); }, {}};
+        ComponentType t{
+            typeid(T).name(), std::type_index(typeid(T)), [] { return std::make_unique<T>(); }, {}};
         if constexpr (std::is_copy_constructible_v<T>)
             t.clone = [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); };
         return t;

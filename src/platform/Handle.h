@@ -16,7 +16,9 @@ struct LifeToken {
 class TokenRef {
 public:
     TokenRef() = default;
-    explicit TokenRef(LifeToken* t) : t_(t) { if (t_) ++t_->refs; }
+    explicit TokenRef(LifeToken* t) : t_(t) {
+        if (t_) ++t_->refs;
+    }
     TokenRef(const TokenRef& o) : TokenRef(o.t_) {}
     TokenRef(TokenRef&& o) noexcept : t_(o.t_) { o.t_ = nullptr; }
     TokenRef& operator=(TokenRef o) noexcept {

@@ -4,9 +4,15 @@
 
 namespace eng {
 
-bool Input::GetMouseButton(int b) const { return b >= 0 && b < 3 && buttons_[b]; }
-bool Input::GetMouseButtonDown(int b) const { return b >= 0 && b < 3 && downEdge_[b]; }
-bool Input::GetMouseButtonUp(int b) const { return b >= 0 && b < 3 && upEdge_[b]; }
+bool Input::GetMouseButton(int b) const {
+    return b >= 0 && b < 3 && buttons_[b];
+}
+bool Input::GetMouseButtonDown(int b) const {
+    return b >= 0 && b < 3 && downEdge_[b];
+}
+bool Input::GetMouseButtonUp(int b) const {
+    return b >= 0 && b < 3 && upEdge_[b];
+}
 
 Touch Input::GetTouch(int index) const {
     if (index < 0 || index >= touchCount()) return {};
@@ -18,18 +24,23 @@ void Input::SetScreenSize(int width, int height) {
     height_ = std::max(1, height);
 }
 
-void Input::QueueMouseMove(Vec2 pos) { queue_.push_back({Event::Kind::MouseMove, 0, false, {}, pos}); }
+void Input::QueueMouseMove(Vec2 pos) {
+    queue_.push_back({Event::Kind::MouseMove, 0, false, {}, pos});
+}
 void Input::QueueMouseButton(int button, bool down, Vec2 pos) {
     queue_.push_back({Event::Kind::MouseButton, button, down, {}, pos});
 }
 void Input::QueueTouch(int id, Touch::Phase phase, Vec2 pos) {
     queue_.push_back({Event::Kind::Touch, id, false, phase, pos});
 }
-void Input::QueueBack() { queue_.push_back({Event::Kind::Back, 0, false, {}, {}}); }
+void Input::QueueBack() {
+    queue_.push_back({Event::Kind::Back, 0, false, {}, {}});
+}
 
 void Input::QueueFinger(bool down, bool up, Vec2 pos) {
     if (phone_) {
-        QueueTouch(fingerTouchId_, down ? Touch::Phase::Began : (up ? Touch::Phase::Ended : Touch::Phase::Moved), pos);
+        QueueTouch(fingerTouchId_,
+                   down ? Touch::Phase::Began : (up ? Touch::Phase::Ended : Touch::Phase::Moved), pos);
     } else if (down || up) {
         QueueMouseButton(0, down, pos);
     } else {
@@ -49,7 +60,9 @@ void Input::NewFrame() {
 
     for (const Event& e : queue_) {
         switch (e.kind) {
-            case Event::Kind::MouseMove: mouse_ = e.pos; break;
+            case Event::Kind::MouseMove:
+                mouse_ = e.pos;
+                break;
             case Event::Kind::MouseButton:
                 mouse_ = e.pos;
                 if (e.id < 0 || e.id >= 3) break;
@@ -57,7 +70,9 @@ void Input::NewFrame() {
                 if (!e.down && buttons_[e.id]) upEdge_[e.id] = true;
                 buttons_[e.id] = e.down;
                 break;
-            case Event::Kind::Back: backDown_ = true; break;
+            case Event::Kind::Back:
+                backDown_ = true;
+                break;
             case Event::Kind::Touch: {
                 auto it = std::find_if(touches_.begin(), touches_.end(),
                                        [&](const Touch& t) { return t.fingerId == e.id; });
@@ -68,7 +83,8 @@ void Input::NewFrame() {
                 } else if (it != touches_.end()) {
                     it->position = e.pos;
                     // A touch that began this frame keeps Began even if it also moved.
-                    if (it->phase != Touch::Phase::Began || e.phase == Touch::Phase::Ended) it->phase = e.phase;
+                    if (it->phase != Touch::Phase::Began || e.phase == Touch::Phase::Ended)
+                        it->phase = e.phase;
                 }
                 break;
             }

@@ -20,8 +20,8 @@ public:
                 ++col;
             }
         }
-        error = "line " + std::to_string(line) + ", column " + std::to_string(col) + ": malformed JSON near '" +
-                last.substr(0, 40) + "'";
+        error = "line " + std::to_string(line) + ", column " + std::to_string(col) +
+                ": malformed JSON near '" + last.substr(0, 40) + "'";
         return false;
     }
     std::string error;

@@ -2,9 +2,8 @@
 // JSON files without exceptions (the browser build runs with them off): a malformed file gives
 // an error with line and column instead.
 #include <filesystem>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace eng {
 

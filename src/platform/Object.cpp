@@ -8,9 +8,15 @@
 namespace eng {
 
 Object::Object(World& world, std::string name, bool prototype)
-    : world_(&world), token_(TokenRef::Make()), transform_(*this), name_(std::move(name)), prototype_(prototype) {}
+    : world_(&world),
+      token_(TokenRef::Make()),
+      transform_(*this),
+      name_(std::move(name)),
+      prototype_(prototype) {}
 
-Object::~Object() { TokenRef::Kill(token_); }
+Object::~Object() {
+    TokenRef::Kill(token_);
+}
 
 void Object::SetTag(std::string tag) {
     if (tag == tag_) return;

@@ -25,33 +25,35 @@ bool Resources::AddStandardKind(std::function<void(Resources&)> install) {
 }
 
 Resources::Resources(fs::path contentRoot, World* world) : root_(std::move(contentRoot)), world_(world) {
-    RegisterKind<TextAsset>("text", {".txt"}, [](const fs::path& f, std::string& err) -> std::unique_ptr<TextAsset> {
-        std::ifstream in(f, std::ios::binary);
-        if (!in) {
-            err = "cannot read " + f.string();
-            return nullptr;
-        }
-        auto t = std::make_unique<TextAsset>();
-        std::stringstream ss;
-        ss << in.rdbuf();
-        t->text = ss.str();
-        std::string line;
-        std::istringstream ls(t->text);
-        while (std::getline(ls, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            t->lines.push_back(line);
-        }
-        return t;
-    });
-    RegisterKind<Template>("templates", {".json"}, [this](const fs::path& f, std::string& err) -> std::unique_ptr<Template> {
-        nlohmann::json j;
-        std::string perr;
-        if (!ParseJsonFile(f, j, perr)) {
-            err = f.string() + ": " + perr;
-            return nullptr;
-        }
-        return std::make_unique<Template>(*this, f.stem().string(), f, std::move(j));
-    });
+    RegisterKind<TextAsset>("text", {".txt"},
+                            [](const fs::path& f, std::string& err) -> std::unique_ptr<TextAsset> {
+                                std::ifstream in(f, std::ios::binary);
+                                if (!in) {
+                                    err = "cannot read " + f.string();
+                                    return nullptr;
+                                }
+                                auto t = std::make_unique<TextAsset>();
+                                std::stringstream ss;
+                                ss << in.rdbuf();
+                                t->text = ss.str();
+                                std::string line;
+                                std::istringstream ls(t->text);
+                                while (std::getline(ls, line)) {
+                                    if (!line.empty() && line.back() == '\r') line.pop_back();
+                                    t->lines.push_back(line);
+                                }
+                                return t;
+                            });
+    RegisterKind<Template>("templates", {".json"},
+                           [this](const fs::path& f, std::string& err) -> std::unique_ptr<Template> {
+                               nlohmann::json j;
+                               std::string perr;
+                               if (!ParseJsonFile(f, j, perr)) {
+                                   err = f.string() + ": " + perr;
+                                   return nullptr;
+                               }
+                               return std::make_unique<Template>(*this, f.stem().string(), f, std::move(j));
+                           });
     for (auto& install : StandardKinds()) install(*this);
 }
 
@@ -81,8 +83,8 @@ void Resources::Index(Kind& k) {
         std::string name = f.stem().string();
         auto [it, added] = k.entries.try_emplace(name);
         if (!added) {
-            indexProblems_.push_back("two " + k.folder + " resources named '" + name + "': " + it->second.file.string() +
-                                     " and " + f.string());
+            indexProblems_.push_back("two " + k.folder + " resources named '" + name +
+                                     "': " + it->second.file.string() + " and " + f.string());
             continue;
         }
         it->second.file = f;
@@ -105,7 +107,9 @@ const void* Resources::GetRaw(std::type_index t, std::string_view name, std::str
     }
     Entry* e = Find(t, name);
     if (!e) {
-        if (error) *error = "no " + k->folder + " resource named '" + std::string(name) + "' under " + (root_ / k->folder).string();
+        if (error)
+            *error = "no " + k->folder + " resource named '" + std::string(name) + "' under " +
+                     (root_ / k->folder).string();
         return nullptr;
     }
     if (!e->tried) {

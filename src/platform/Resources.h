@@ -93,7 +93,8 @@ void Resources::RegisterKind(std::string folder, std::vector<std::string> extens
     Kind k;
     k.folder = std::move(folder);
     k.extensions = std::move(extensions);
-    k.load = [loader = std::move(loader)](const std::filesystem::path& f, std::string& err) -> std::shared_ptr<void> {
+    k.load = [loader = std::move(loader)](const std::filesystem::path& f,
+                                          std::string& err) -> std::shared_ptr<void> {
         std::unique_ptr<T> v = loader(f, err);
         return std::shared_ptr<void>(std::move(v));
     };

@@ -39,8 +39,12 @@ bool Wait::await_suspend(Routine::Handle h) const noexcept {
     s->wait = kind;
     s->suspendedFrame = clock.frameCount();
     switch (kind) {
-        case WaitKind::GameTime: s->wakeAt = clock.time() + amount; break;
-        case WaitKind::RealTime: s->wakeAt = clock.realtimeSinceStartup() + amount; break;
+        case WaitKind::GameTime:
+            s->wakeAt = clock.time() + amount;
+            break;
+        case WaitKind::RealTime:
+            s->wakeAt = clock.realtimeSinceStartup() + amount;
+            break;
         case WaitKind::Routine:
             s->waitFor = static_cast<std::uint64_t>(amount);
             if (!s->world->IsRoutineRunning(RoutineId{s->waitFor})) {
@@ -48,7 +52,8 @@ bool Wait::await_suspend(Routine::Handle h) const noexcept {
                 return false;  // already over: go straight on
             }
             break;
-        default: break;
+        default:
+            break;
     }
     return true;
 }

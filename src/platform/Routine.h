@@ -89,14 +89,24 @@ struct Wait {
 };
 
 /// Resumes in the next frame's routine pass (also while game time is stopped).
-inline Wait NextFrame() { return {WaitKind::NextFrame}; }
+inline Wait NextFrame() {
+    return {WaitKind::NextFrame};
+}
 /// Resumes once `seconds` of game time have passed (never while the time scale is 0).
-inline Wait Seconds(float seconds) { return {WaitKind::GameTime, seconds}; }
+inline Wait Seconds(float seconds) {
+    return {WaitKind::GameTime, seconds};
+}
 /// Resumes once `seconds` of real time have passed, whatever the time scale.
-inline Wait RealSeconds(float seconds) { return {WaitKind::RealTime, seconds}; }
+inline Wait RealSeconds(float seconds) {
+    return {WaitKind::RealTime, seconds};
+}
 /// Resumes at the end of this frame, after the late hooks and before destruction.
-inline Wait EndOfFrame() { return {WaitKind::EndOfFrame}; }
+inline Wait EndOfFrame() {
+    return {WaitKind::EndOfFrame};
+}
 /// Resumes once another started routine has ended (at once if it already has).
-inline Wait Finished(RoutineId id) { return {WaitKind::Routine, static_cast<double>(id.value)}; }
+inline Wait Finished(RoutineId id) {
+    return {WaitKind::Routine, static_cast<double>(id.value)};
+}
 
 }  // namespace eng

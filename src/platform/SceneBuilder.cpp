@@ -45,7 +45,8 @@ void SceneBuilder::Annotate(json& j, const std::string& file, const std::string&
             }
         }
     if (auto it = j.find("children"); it != j.end() && it->is_array())
-        for (std::size_t i = 0; i < it->size(); ++i) Annotate((*it)[i], file, path + "/children/" + std::to_string(i));
+        for (std::size_t i = 0; i < it->size(); ++i)
+            Annotate((*it)[i], file, path + "/children/" + std::to_string(i));
 }
 
 json SceneBuilder::Merge(const json& base, const json& derived) {
@@ -62,7 +63,8 @@ json SceneBuilder::Merge(const json& base, const json& derived) {
                 bool matched = false;
                 if (dc.is_object() && dc.contains("type"))
                     for (std::size_t i = 0; i < comps.size(); ++i) {
-                        if (used[i] || !comps[i].is_object() || comps[i].value("type", json()) != dc["type"]) continue;
+                        if (used[i] || !comps[i].is_object() || comps[i].value("type", json()) != dc["type"])
+                            continue;
                         used[i] = matched = true;
                         if (dc.value("remove", false)) {
                             removed[i] = true;
@@ -109,7 +111,8 @@ Object* SceneBuilder::Build(const json& entryIn, Object* parent, bool prototype,
         return nullptr;
     }
     if (depth > kMaxDepth) {
-        ctx_.Error(path, "objects nested more than " + std::to_string(kMaxDepth) + " deep (a template that contains itself?)");
+        ctx_.Error(path, "objects nested more than " + std::to_string(kMaxDepth) +
+                             " deep (a template that contains itself?)");
         return nullptr;
     }
 
@@ -122,10 +125,12 @@ Object* SceneBuilder::Build(const json& entryIn, Object* parent, bool prototype,
             return nullptr;
         }
         std::string err;
-        const Template* tpl = ctx_.resources ? ctx_.resources->Get<Template>(t->get<std::string>(), &err) : nullptr;
+        const Template* tpl =
+            ctx_.resources ? ctx_.resources->Get<Template>(t->get<std::string>(), &err) : nullptr;
         const json* base = tpl ? tpl->Entry() : nullptr;
         if (!base) {
-            ctx_.Error(path + "/template", err.empty() ? "template '" + t->get<std::string>() + "' has errors" : err);
+            ctx_.Error(path + "/template",
+                       err.empty() ? "template '" + t->get<std::string>() + "' has errors" : err);
             if (tpl)
                 for (auto& e : tpl->errors()) ctx_.errors->push_back(e);
             return nullptr;
@@ -162,25 +167,29 @@ Object* SceneBuilder::Build(const json& entryIn, Object* parent, bool prototype,
     readField("position", position);
     readField("rotation", rotation);
     readField("scale", scale);
-    if (layer < 0 || layer > 31) ctx_.Error(path + "/layer", "expected a layer 0..31, got " + std::to_string(layer));
+    if (layer < 0 || layer > 31)
+        ctx_.Error(path + "/layer", "expected a layer 0..31, got " + std::to_string(layer));
     o->tag_ = tag;
     o->layer_ = Clamp(layer, 0, 31);
     o->activeSelf_ = active;
     o->activeInHierarchy_ = (parent ? parent->activeInHierarchy_ : true) && active;
     o->transform_.SetLocal(position, rotation, scale);
 
-    static const std::set<std::string> kEntryKeys = {"name",     "tag",   "layer",      "active",   "position",
-                                                     "rotation", "scale", "components", "children", "template",
-                                                     "extends",  "$file", "$path",      "remove"};
+    static const std::set<std::string> kEntryKeys = {
+        "name",       "tag",      "layer",    "active",  "position", "rotation", "scale",
+        "components", "children", "template", "extends", "$file",    "$path",    "remove"};
     for (auto it = entry->begin(); it != entry->end(); ++it)
-        if (!kEntryKeys.count(it.key())) ctx_.Error(path + "/" + it.key(), "unknown field '" + it.key() + "' of an object");
+        if (!kEntryKeys.count(it.key()))
+            ctx_.Error(path + "/" + it.key(), "unknown field '" + it.key() + "' of an object");
 
     if (auto comps = entry->find("components"); comps != entry->end()) {
         if (!comps->is_array()) ctx_.Error(path + "/components", "expected a list of components");
         for (std::size_t i = 0; comps->is_array() && i < comps->size(); ++i) {
             const json& cj = (*comps)[i];
             FileScope compFile(ctx_, FileOf(cj, ctx_));
-            std::string cpath = cj.is_object() && cj.contains("$path") ? PathOf(cj) : path + "/components/" + std::to_string(i);
+            std::string cpath = cj.is_object() && cj.contains("$path")
+                                    ? PathOf(cj)
+                                    : path + "/components/" + std::to_string(i);
             if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
                 ctx_.Error(cpath, "expected a component with a \"type\"");
                 continue;
@@ -231,7 +240,8 @@ void SceneBuilder::ResolveReferences(const std::vector<Object*>& top) {
     std::size_t baseIdx = 0;
     Object* base = nullptr;
     for (std::size_t i = 0; i < ctx_.pendingRefs.size(); ++i) {
-        while (baseIdx < refBases_.size() && refBases_[baseIdx].first <= i) base = refBases_[baseIdx++].second;
+        while (baseIdx < refBases_.size() && refBases_[baseIdx].first <= i)
+            base = refBases_[baseIdx++].second;
         auto& ref = ctx_.pendingRefs[i];
         std::string_view p = ref.objectPath;
         Object* found = nullptr;

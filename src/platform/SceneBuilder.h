@@ -7,10 +7,9 @@
 //     "children": [ ...entries... ] }
 // Object references in settings are paths from the nearest template instance's root ("Body/Arm",
 // "." for the root itself); a leading "/" starts from the top of the file instead.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/Settings.h"
 

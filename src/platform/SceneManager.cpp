@@ -45,7 +45,8 @@ bool SceneManager::ReadBuildList(std::vector<LoadError>* errors) {
                 if (n.is_string())
                     names_.push_back(n.get<std::string>());
                 else
-                    listErrors_.push_back({file.string(), "/scenes/" + std::to_string(i), "expected a scene name"});
+                    listErrors_.push_back(
+                        {file.string(), "/scenes/" + std::to_string(i), "expected a scene name"});
             }
         }
     }
@@ -61,7 +62,8 @@ int SceneManager::sceneCount() {
 
 std::string SceneManager::NameOf(int index) {
     ReadBuildList(nullptr);
-    return index >= 0 && index < static_cast<int>(names_.size()) ? names_[static_cast<std::size_t>(index)] : std::string();
+    return index >= 0 && index < static_cast<int>(names_.size()) ? names_[static_cast<std::size_t>(index)]
+                                                                 : std::string();
 }
 
 std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(int index) {
@@ -82,7 +84,8 @@ bool SceneManager::Step(Job& job) {
             ReadBuildList(&job.errors);
             std::string name = NameOf(op.sceneIndex);
             if (name.empty()) {
-                job.errors.push_back({"scenes/build.json", "/scenes", "no scene with build index " + std::to_string(op.sceneIndex)});
+                job.errors.push_back({"scenes/build.json", "/scenes",
+                                      "no scene with build index " + std::to_string(op.sceneIndex)});
                 return false;
             }
             fs::path file = world_.resources().root() / "scenes" / (name + ".json");
@@ -92,13 +95,15 @@ bool SceneManager::Step(Job& job) {
                 job.errors.push_back({file.string(), "", err});
                 return false;
             }
-            if (!job.scene.is_object() || !job.scene.contains("objects") || !job.scene["objects"].is_array()) {
+            if (!job.scene.is_object() || !job.scene.contains("objects") ||
+                !job.scene["objects"].is_array()) {
                 job.errors.push_back({file.string(), "/objects", "expected a list of objects"});
                 return false;
             }
             SceneBuilder::Annotate(job.scene, file.string(), "");
             for (std::size_t i = 0; i < job.scene["objects"].size(); ++i)
-                SceneBuilder::Annotate(job.scene["objects"][i], file.string(), "/objects/" + std::to_string(i));
+                SceneBuilder::Annotate(job.scene["objects"][i], file.string(),
+                                       "/objects/" + std::to_string(i));
             job.stage = 1;
             op.progress = 0.1f;
             return true;
@@ -109,7 +114,8 @@ bool SceneManager::Step(Job& job) {
                 if (Object* o = job.builder->Build(objs[job.next], nullptr, false)) job.roots.push_back(o);
                 ++job.next;
             }
-            op.progress = 0.1f + 0.75f * static_cast<float>(job.next) / static_cast<float>(std::max<std::size_t>(1, objs.size()));
+            op.progress = 0.1f + 0.75f * static_cast<float>(job.next) /
+                                     static_cast<float>(std::max<std::size_t>(1, objs.size()));
             if (job.next >= objs.size()) job.stage = 2;
             return true;
         }
@@ -118,7 +124,8 @@ bool SceneManager::Step(Job& job) {
             op.progress = 0.9f;
             job.stage = 3;
             return job.errors.empty();
-        default: return true;
+        default:
+            return true;
     }
 }
 
@@ -142,7 +149,9 @@ void SceneManager::Update() {
             std::sort(job.errors.begin(), job.errors.end(),
                       [](const LoadError& a, const LoadError& b) { return a.ToString() < b.ToString(); });
             job.errors.erase(std::unique(job.errors.begin(), job.errors.end(),
-                                         [](const LoadError& a, const LoadError& b) { return a.ToString() == b.ToString(); }),
+                                         [](const LoadError& a, const LoadError& b) {
+                                             return a.ToString() == b.ToString();
+                                         }),
                              job.errors.end());
             for (auto& e : job.errors) Log::Error(e.ToString());
             job.op->failed = true;

@@ -17,9 +17,12 @@ void LoadContext::Error(std::string path, std::string message) {
     if (errors) errors->push_back({file, std::move(path), std::move(message)});
 }
 
-bool LoadContext::ok() const { return !errors || errors->empty(); }
+bool LoadContext::ok() const {
+    return !errors || errors->empty();
+}
 
-SettingsVisitor SettingsVisitor::Reader(const nlohmann::json& source, LoadContext& ctx, std::string jsonPath) {
+SettingsVisitor SettingsVisitor::Reader(const nlohmann::json& source, LoadContext& ctx,
+                                        std::string jsonPath) {
     SettingsVisitor v(Mode::Read);
     v.source_ = &source;
     v.ctx_ = &ctx;
@@ -61,12 +64,18 @@ void SettingsVisitor::ReportUnknown(std::string_view componentName, const std::s
 
 std::string SettingsVisitor::Describe(const nlohmann::json& j) {
     switch (j.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return "a boolean";
-        case nlohmann::json::value_t::string: return "the text " + j.dump();
-        case nlohmann::json::value_t::array: return "a list of " + std::to_string(j.size());
-        case nlohmann::json::value_t::object: return "an object";
-        default: return "the number " + j.dump();
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return "a boolean";
+        case nlohmann::json::value_t::string:
+            return "the text " + j.dump();
+        case nlohmann::json::value_t::array:
+            return "a list of " + std::to_string(j.size());
+        case nlohmann::json::value_t::object:
+            return "an object";
+        default:
+            return "the number " + j.dump();
     }
 }
 
@@ -103,7 +112,7 @@ bool SettingTraits<Color>::Read(const nlohmann::json& j, Color& c, SettingsVisit
             unsigned x = 0;
             for (int k = 0; k < 2; ++k) {
                 char ch = s[1 + i * 2 + k];
-                int d = (ch >= '0' && ch <= '9') ? ch - '0'
+                int d = (ch >= '0' && ch <= '9')   ? ch - '0'
                         : (ch >= 'a' && ch <= 'f') ? ch - 'a' + 10
                         : (ch >= 'A' && ch <= 'F') ? ch - 'A' + 10
                                                    : -1;
@@ -126,6 +135,8 @@ void AddPendingObjectRef(SettingsVisitor& s, const std::string& path, std::funct
     s.context().pendingRefs.push_back({path, s.path(), std::move(assign), std::move(expected)});
 }
 
-std::string PathOfObject(const Object* o) { return o ? o->Path() : std::string(); }
+std::string PathOfObject(const Object* o) {
+    return o ? o->Path() : std::string();
+}
 
 }  // namespace eng

@@ -13,13 +13,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/Handle.h"
 #include "platform/Math.h"
@@ -92,9 +91,11 @@ public:
                 path_ = std::move(saved);
                 break;
             }
-            case Mode::Write: (*out_)[std::string(key)] = SettingTraits<T>::Write(value); break;
+            case Mode::Write:
+                (*out_)[std::string(key)] = SettingTraits<T>::Write(value);
+                break;
             case Mode::Remap:
-                if constexpr (requires(T& v, SettingsVisitor& s) { SettingTraits<T>::Remap(v, s); })
+                if constexpr (requires(T & v, SettingsVisitor & s) { SettingTraits<T>::Remap(v, s); })
                     SettingTraits<T>::Remap(value, *this);
                 break;
         }
@@ -228,7 +229,7 @@ struct SettingTraits<std::vector<T>> {
         return a;
     }
     static void Remap(std::vector<T>& v, SettingsVisitor& s) {
-        if constexpr (requires(T& e) { SettingTraits<T>::Remap(e, s); })
+        if constexpr (requires(T & e) { SettingTraits<T>::Remap(e, s); })
             for (auto& e : v) SettingTraits<T>::Remap(e, s);
     }
     static const char* Expected() { return "a list"; }

@@ -15,7 +15,7 @@
 namespace eng {
 
 class Storage {
-  public:
+public:
     /// Uses `folder` as the data folder (created on first write).
     explicit Storage(std::filesystem::path folder);
 
@@ -49,7 +49,7 @@ class Storage {
     /// Removes temporary files that WriteAtomic left for `name` when the app died mid-write.
     void RemoveStaleTemporaries(std::string_view name);
 
-  private:
+private:
     std::filesystem::path folder_;
 };
 

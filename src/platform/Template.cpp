@@ -11,7 +11,9 @@ namespace eng {
 Template::Template(Resources& resources, std::string name, std::filesystem::path file, nlohmann::json raw)
     : resources_(resources), name_(std::move(name)), file_(std::move(file)), raw_(std::move(raw)) {}
 
-Template::~Template() { SceneBuilder::DeleteTree(prototype_); }
+Template::~Template() {
+    SceneBuilder::DeleteTree(prototype_);
+}
 
 const nlohmann::json* Template::Entry() const {
     if (entryState_ == 2) return &entry_;
@@ -31,12 +33,14 @@ const nlohmann::json* Template::Entry() const {
     SceneBuilder::Annotate(own, file, "");
     if (auto ext = raw_.find("extends"); ext != raw_.end()) {
         std::string err;
-        const Template* base = ext->is_string() ? resources_.Get<Template>(ext->get<std::string>(), &err) : nullptr;
+        const Template* base =
+            ext->is_string() ? resources_.Get<Template>(ext->get<std::string>(), &err) : nullptr;
         const nlohmann::json* baseEntry = base ? base->Entry() : nullptr;
         if (!baseEntry) {
-            errors_.push_back({file, "/extends", !ext->is_string() ? "expected a template name"
-                                                 : base ? "template '" + base->name() + "' has errors"
-                                                        : err});
+            errors_.push_back({file, "/extends",
+                               !ext->is_string() ? "expected a template name"
+                               : base            ? "template '" + base->name() + "' has errors"
+                                                 : err});
             if (base && base != this)
                 for (auto& e : base->errors()) errors_.push_back(e);
             entryState_ = 3;

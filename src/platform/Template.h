@@ -5,10 +5,9 @@
 // The prototype tree is built once, on first use, and copied by World::Instantiate.
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/Asset.h"
 #include "platform/Settings.h"

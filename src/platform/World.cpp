@@ -34,8 +34,12 @@ World::~World() {
     resources_.reset();  // template prototypes refer back to this world
 }
 
-void World::SetStorage(std::unique_ptr<Storage> storage) { storage_ = std::move(storage); }
-void World::SetResources(std::unique_ptr<Resources> resources) { resources_ = std::move(resources); }
+void World::SetStorage(std::unique_ptr<Storage> storage) {
+    storage_ = std::move(storage);
+}
+void World::SetResources(std::unique_ptr<Resources> resources) {
+    resources_ = std::move(resources);
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -112,7 +116,8 @@ Object* World::CloneTree(const Object& src, Object* parent, std::vector<std::pai
     for (auto& c : src.components_) {
         if (!c->type_ || !c->type_->clone) {
             Log::Once(LogLevel::Error, std::string("noclone:") + typeid(*c).name(), "component '",
-                      c->type_ ? c->type_->name : typeid(*c).name(), "' cannot be copied; left out of the copy");
+                      c->type_ ? c->type_->name : typeid(*c).name(),
+                      "' cannot be copied; left out of the copy");
             continue;
         }
         auto copy = c->type_->clone(*c);
@@ -124,7 +129,8 @@ Object* World::CloneTree(const Object& src, Object* parent, std::vector<std::pai
     return o;
 }
 
-Object* World::CloneAndAwake(const Object& original, Object* parent, const Vec3* position, const Quat* rotation) {
+Object* World::CloneAndAwake(const Object& original, Object* parent, const Vec3* position,
+                             const Quat* rotation) {
     std::vector<std::pair<const void*, void*>> map;
     map.reserve(64);
     Object* root = CloneTree(original, parent, map);
@@ -312,9 +318,15 @@ void World::RunHooks(std::vector<Component*>& list, unsigned flag) {
             continue;
         }
         switch (flag) {
-            case Component::kUpdate: c->Update(); break;
-            case Component::kFixedUpdate: c->FixedUpdate(); break;
-            default: c->LateUpdate(); break;
+            case Component::kUpdate:
+                c->Update();
+                break;
+            case Component::kFixedUpdate:
+                c->FixedUpdate();
+                break;
+            default:
+                c->LateUpdate();
+                break;
         }
         if (!(c->hooks_ & flag)) hookListsDirty_ = true;  // the base hook ran: not overridden
     }
@@ -380,7 +392,9 @@ void World::StopRoutine(RoutineState* s) {
     if (!s->running) FinishRoutine(s);
 }
 
-bool World::IsRoutineRunning(RoutineId id) const { return routineById_.count(id.value) != 0; }
+bool World::IsRoutineRunning(RoutineId id) const {
+    return routineById_.count(id.value) != 0;
+}
 
 void World::RunRoutines(bool endOfFrame) {
     const auto frame = clock_.frame_;
@@ -395,11 +409,20 @@ void World::RunRoutines(bool endOfFrame) {
             due = s->wait == WaitKind::EndOfFrame;
         } else {
             switch (s->wait) {
-                case WaitKind::NextFrame: due = s->suspendedFrame < frame; break;
-                case WaitKind::GameTime: due = s->suspendedFrame < frame && now >= s->wakeAt; break;
-                case WaitKind::RealTime: due = s->suspendedFrame < frame && real >= s->wakeAt; break;
-                case WaitKind::Routine: due = !IsRoutineRunning(RoutineId{s->waitFor}); break;
-                default: break;
+                case WaitKind::NextFrame:
+                    due = s->suspendedFrame < frame;
+                    break;
+                case WaitKind::GameTime:
+                    due = s->suspendedFrame < frame && now >= s->wakeAt;
+                    break;
+                case WaitKind::RealTime:
+                    due = s->suspendedFrame < frame && real >= s->wakeAt;
+                    break;
+                case WaitKind::Routine:
+                    due = !IsRoutineRunning(RoutineId{s->waitFor});
+                    break;
+                default:
+                    break;
             }
         }
         if (due) Resume(s);
@@ -593,7 +616,9 @@ void World::Dump(nlohmann::json& out) {
     for (System* sys : Systems()) sys->Dump(*this, out);
 }
 
-void World::AddTestSetting(std::string name, SettingFn fn) { testSettings_[std::move(name)] = std::move(fn); }
+void World::AddTestSetting(std::string name, SettingFn fn) {
+    testSettings_[std::move(name)] = std::move(fn);
+}
 
 int World::ApplyTestSetting(const std::string& name, const std::string& value) {
     auto it = testSettings_.find(name);

@@ -30,12 +30,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/Clock.h"
 #include "platform/Object.h"
@@ -94,7 +93,8 @@ public:
     Object* CreateObject(std::string name, Object* parent = nullptr);
     /// Copies a template (or any object) with everything under it; the copy's creation hooks
     /// run before this returns. Position and rotation are in world space.
-    Object* Instantiate(const Object& original, Vec3 position, const Quat& rotation, Object* parent = nullptr);
+    Object* Instantiate(const Object& original, Vec3 position, const Quat& rotation,
+                        Object* parent = nullptr);
     /// Keeps the original's own local pose, under `parent`.
     Object* Instantiate(const Object& original, Object* parent = nullptr);
     Object* Instantiate(const Template& t, Vec3 position, const Quat& rotation, Object* parent = nullptr);
@@ -281,19 +281,23 @@ bool World::Visit(F&& f, bool includeInactive) {
 
 template <class T, class F>
 void World::ForEach(F&& f, bool includeInactive) {
-    Visit<T>([&](T& t) {
-        f(t);
-        return false;
-    }, includeInactive);
+    Visit<T>(
+        [&](T& t) {
+            f(t);
+            return false;
+        },
+        includeInactive);
 }
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) {
     T* found = nullptr;
-    Visit<T>([&](T& t) {
-        found = &t;
-        return true;
-    }, includeInactive);
+    Visit<T>(
+        [&](T& t) {
+            found = &t;
+            return true;
+        },
+        includeInactive);
     return found;
 }
 

@@ -10,16 +10,15 @@
 #include <vector>
 
 #include "core/SaveAndLoad.h"
-#include "nrbf_test_stream.h"
 #include "core/nrbf/Reader.h"
 #include "core/nrbf/Writer.h"
+#include "nrbf_test_stream.h"
 
 namespace {
 
 using nrbf::BinaryType;
 using nrbf::ObjectKind;
 using nrbf::PrimitiveType;
-
 
 std::vector<std::uint8_t> WriteBack(const std::vector<std::uint8_t>& bytes) {
     auto g = nrbf::Read(bytes);

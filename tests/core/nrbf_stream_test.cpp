@@ -14,12 +14,11 @@
 #include <vector>
 
 #include "core/SaveAndLoad.h"
-#include "nrbf_test_stream.h"
 #include "core/nrbf/Reader.h"
 #include "core/nrbf/Writer.h"
+#include "nrbf_test_stream.h"
 
 namespace {
-
 
 // ---- a save record in many arrangements ----
 
@@ -49,7 +48,7 @@ void PrintTo(const Style& c, std::ostream* os) {
 }
 
 class SaveStream {
-  public:
+public:
     SaveStream(const Style& st, const SerializableData& d) : st_(st), d_(d) {}
 
     std::vector<std::uint8_t> Build() {
@@ -61,7 +60,7 @@ class SaveStream {
         return s_.b;
     }
 
-  private:
+private:
     const Style& st_;
     const SerializableData& d_;
     Stream s_;
@@ -230,7 +229,6 @@ class SaveStream {
         for (auto& x : m) x.value();
     }
 };
-
 
 std::string Slug(const char* what) {
     std::string n = what;

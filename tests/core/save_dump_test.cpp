@@ -19,7 +19,7 @@ std::string Slurp(const fs::path& p) {
 }
 
 class SaveDump : public testing::Test {
-  protected:
+protected:
     fs::path tool = fs::path(BB_GAME_BINARY).parent_path() / "save-dump";
     fs::path dir;
     fs::path fixtures = fs::path(BB_SHARED_DIR) / "fixtures" / "save";

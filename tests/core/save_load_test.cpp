@@ -46,7 +46,7 @@ SerializableData Played() {
 }
 
 class SaveLoadTest : public testing::Test {
-  protected:
+protected:
     fs::path dir;
     std::vector<std::string> log;
 

@@ -41,7 +41,7 @@ struct PeerRun {
 };
 
 class PeerTest : public testing::Test {
-  protected:
+protected:
     fs::path dir;
 
     void SetUp() override {

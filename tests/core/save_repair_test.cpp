@@ -15,7 +15,6 @@
 
 namespace {
 
-
 TEST(SaveRepair, ValidRecordsAreLeftAlone) {
     for (SerializableData d : {SaveAndLoad::GiveInitialValues(), Played()}) {
         SerializableData before = d;

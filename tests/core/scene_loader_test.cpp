@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "core/SceneLoader.h"
-#include "platform/audio/AudioClip.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/World.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 

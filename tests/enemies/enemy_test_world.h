@@ -14,7 +14,6 @@
 #include "arena/SpawnController.h"
 #include "arena/SpawnPoint.h"
 #include "audio/AudioController.h"
-#include "support/sound_log.h"
 #include "core/GameController.h"
 #include "core/SaveAndLoad.h"
 #include "enemies/EnemyController.h"
@@ -29,6 +28,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "support/sound_log.h"
 #include "weapons/GadgetController.h"
 #include "weapons/WeaponController.h"
 
@@ -39,7 +39,6 @@ struct TestEnemy : EnemyController {
     int attacks = 0;
     void Attack() override { ++attacks; }
 };
-
 
 struct RigOptions {
     bool withGadget = false;  // a carried item (its own body) in the hand

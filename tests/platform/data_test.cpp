@@ -127,7 +127,8 @@ TEST_P(BadContent, OneClearMessage) {
     if (c.templ) Write("templates/t.json", c.templ);
     auto w = MakeWorld();
     std::string errors = Errors(*w);
-    for (auto& s : c.mustContain) EXPECT_NE(errors.find(s), std::string::npos) << "wanted '" << s << "' in:\n" << errors;
+    for (auto& s : c.mustContain)
+        EXPECT_NE(errors.find(s), std::string::npos) << "wanted '" << s << "' in:\n" << errors;
     EXPECT_EQ(w->objectCount(), 0u);  // nothing of a broken scene goes live
 }
 
@@ -135,23 +136,42 @@ INSTANTIATE_TEST_SUITE_P(
     Table, BadContent,
     ::testing::Values(
         BadCase{"malformed", "{\"objects\": [\n  {\"name\": \"A\",,}]}", nullptr, {"main.json", "line 2"}},
-        BadCase{"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", nullptr,
+        BadCase{"unknown component",
+                R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+                nullptr,
                 {"main.json", "/objects/0/components/0/type", "unknown component 'Nope'"}},
-        BadCase{"wrong type", R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "speed": "fast"}]}]})",
-                nullptr, {"/objects/0/components/0/speed", "expected a number", "fast"}},
-        BadCase{"whole number wanted", R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "hits": 1.5}]}]})",
-                nullptr, {"/objects/0/components/0/hits", "whole number"}},
-        BadCase{"unknown setting", R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "sped": 1}]}]})",
-                nullptr, {"/objects/0/components/0/sped", "unknown setting 'sped'"}},
-        BadCase{"missing object", R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "target": "B/C"}]}]})",
-                nullptr, {"/objects/0/components/0/target", "no object at path 'B/C'"}},
-        BadCase{"missing template", R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "spawn": "ghost"}]}]})",
-                nullptr, {"/objects/0/components/0/spawn", "ghost"}},
+        BadCase{"wrong type",
+                R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "speed": "fast"}]}]})",
+                nullptr,
+                {"/objects/0/components/0/speed", "expected a number", "fast"}},
+        BadCase{"whole number wanted",
+                R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "hits": 1.5}]}]})",
+                nullptr,
+                {"/objects/0/components/0/hits", "whole number"}},
+        BadCase{"unknown setting",
+                R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "sped": 1}]}]})",
+                nullptr,
+                {"/objects/0/components/0/sped", "unknown setting 'sped'"}},
+        BadCase{"missing object",
+                R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "target": "B/C"}]}]})",
+                nullptr,
+                {"/objects/0/components/0/target", "no object at path 'B/C'"}},
+        BadCase{"missing template",
+                R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "spawn": "ghost"}]}]})",
+                nullptr,
+                {"/objects/0/components/0/spawn", "ghost"}},
         BadCase{"error inside a named template",
                 R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "spawn": "t"}]}]})",
-                R"({"components": [{"type": "DataProbe", "speed": true}]})", {"t.json", "/components/0/speed"}},
-        BadCase{"template extends itself", R"({"objects": [{"template": "t"}]})", R"({"extends": "t"})", {"circle"}},
-        BadCase{"bad layer", R"({"objects": [{"name": "A", "layer": 40}]})", nullptr, {"/objects/0/layer", "0..31"}}));
+                R"({"components": [{"type": "DataProbe", "speed": true}]})",
+                {"t.json", "/components/0/speed"}},
+        BadCase{"template extends itself",
+                R"({"objects": [{"template": "t"}]})",
+                R"({"extends": "t"})",
+                {"circle"}},
+        BadCase{"bad layer",
+                R"({"objects": [{"name": "A", "layer": 40}]})",
+                nullptr,
+                {"/objects/0/layer", "0..31"}}));
 
 TEST_F(Content, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     Write("scenes/build.json", R"({"scenes": ["first", "second"]})");

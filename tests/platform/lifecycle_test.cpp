@@ -63,9 +63,9 @@ TEST_F(Lifecycle, CopyRunsCreationHooksTopDownAfterTheWholeTreeExists) {
                                                 "Root.OnEnable", "Child.Awake", "Child.OnEnable"}));
     Frame();
     EXPECT_EQ(Take(), (std::vector<std::string>{"Root.Start", "Root.Start", "Child.Start", "Root.FixedUpdate",
-                                                "Root.FixedUpdate", "Child.FixedUpdate", "Root.Update", "Root.Update",
-                                                "Child.Update", "Root.LateUpdate", "Root.LateUpdate",
-                                                "Child.LateUpdate"}));
+                                                "Root.FixedUpdate", "Child.FixedUpdate", "Root.Update",
+                                                "Root.Update", "Child.Update", "Root.LateUpdate",
+                                                "Root.LateUpdate", "Child.LateUpdate"}));
 }
 
 // Each case: what "Maker" does in its Update of the second frame, and every hook that the
@@ -82,16 +82,16 @@ std::vector<HookCase> HookCases() {
         {"a copy made inside a frame hook wakes at once and starts next frame",
          [](Component& m) { m.world().CreateObject("Made")->AddComponent<Recorder>(); },
          {"Victim.FixedUpdate", "Made.Awake", "Made.OnEnable", "Victim.Update", "Victim.LateUpdate"},
-         {"Made.Start", "Victim.FixedUpdate", "Made.FixedUpdate", "Victim.Update", "Made.Update", "Victim.LateUpdate",
-          "Made.LateUpdate"}},
+         {"Made.Start", "Victim.FixedUpdate", "Made.FixedUpdate", "Victim.Update", "Made.Update",
+          "Victim.LateUpdate", "Made.LateUpdate"}},
         {"an object made and destroyed in one frame never starts",
          [](Component& m) {
              Object* o = m.world().CreateObject("Made");
              o->AddComponent<Recorder>();
              m.world().Destroy(o);
          },
-         {"Victim.FixedUpdate", "Made.Awake", "Made.OnEnable", "Victim.Update", "Victim.LateUpdate", "Made.OnDisable",
-          "Made.OnDestroy"},
+         {"Victim.FixedUpdate", "Made.Awake", "Made.OnEnable", "Victim.Update", "Victim.LateUpdate",
+          "Made.OnDisable", "Made.OnDestroy"},
          victimFrame},
         {"a destroyed object keeps this frame's later hooks",
          [](Component& m) { m.world().Destroy(m.world().Find("Victim")); },

@@ -86,8 +86,8 @@ TEST_P(RoutineClocks, WaitsFollowTheirClock) {
 INSTANTIATE_TEST_SUITE_P(Table, RoutineClocks,
                          ::testing::Values(ClockCase{1.0f, 29, false, false, true},  // 0.483 s
                                            ClockCase{1.0f, 31, true, true, true},
-                                           ClockCase{0.0f, 120, false, true, true},   // paused: frames go on
-                                           ClockCase{0.5f, 40, false, true, true},    // 0.33 s of game time
+                                           ClockCase{0.0f, 120, false, true, true},  // paused: frames go on
+                                           ClockCase{0.5f, 40, false, true, true},   // 0.33 s of game time
                                            ClockCase{0.5f, 61, true, true, true},
                                            ClockCase{0.25f, 100, false, true, true},  // slow motion
                                            ClockCase{0.25f, 121, true, true, true}));
@@ -160,7 +160,8 @@ std::vector<StopCase> StopCases() {
         {"owner object destroyed", [](World& w, Object* obj, Owner*, RoutineId) { w.Destroy(obj); }},
         {"owner component destroyed", [](World& w, Object*, Owner* o, RoutineId) { w.Destroy(o); }},
         {"owner deactivated", [](World&, Object* obj, Owner*, RoutineId) { obj->SetActive(false); }},
-        {"parent deactivated", [](World&, Object* obj, Owner*, RoutineId) { obj->parent()->SetActive(false); }},
+        {"parent deactivated",
+         [](World&, Object* obj, Owner*, RoutineId) { obj->parent()->SetActive(false); }},
     };
 }
 

@@ -41,21 +41,22 @@ TEST_P(DriverErrors, StopWithTheLineNumberAndExitCode2) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
 }
-INSTANTIATE_TEST_SUITE_P(Table, DriverErrors,
-                         ::testing::Values(BadLine{"frames 1\njump\n", "script line 2: unknown command 'jump'"},
-                                           BadLine{"wait soon\n", "script line 1"},
-                                           BadLine{"\n\ndown 0.5\n", "script line 3"},
-                                           BadLine{"up\n", "script line 1: the finger is not down"},
-                                           BadLine{"click Nowhere/Button\n", "no object at path"},
-                                           BadLine{"set no.such.thing 1\n", "unknown setting"},
-                                           BadLine{"frames 2.5\n", "script line 1"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, DriverErrors,
+    ::testing::Values(BadLine{"frames 1\njump\n", "script line 2: unknown command 'jump'"},
+                      BadLine{"wait soon\n", "script line 1"}, BadLine{"\n\ndown 0.5\n", "script line 3"},
+                      BadLine{"up\n", "script line 1: the finger is not down"},
+                      BadLine{"click Nowhere/Button\n", "no object at path"},
+                      BadLine{"set no.such.thing 1\n", "unknown setting"},
+                      BadLine{"frames 2.5\n", "script line 1"}));
 
 TEST(Driver, BrokenContentStopsStartUpWithFileAndPath) {
     namespace fs = std::filesystem;
     std::string content = FreshDir("driver-content");
     fs::create_directories(content + "/scenes");
     std::ofstream(content + "/scenes/build.json") << R"({"scenes": ["only"]})";
-    std::ofstream(content + "/scenes/only.json") << R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})";
+    std::ofstream(content + "/scenes/only.json")
+        << R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})";
     GameRun r = RunGame({"--content", content, "--data-dir", FreshDir("driver-data2")}, "dump\n");
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("only.json"), std::string::npos) << r.err;

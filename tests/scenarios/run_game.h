@@ -1,7 +1,6 @@
 #pragma once
 // Runs the real game binary headless with a script, as players' testers and CI do.
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 

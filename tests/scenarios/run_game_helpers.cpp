@@ -1,5 +1,4 @@
-#include "run_game.h"
-
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include <gtest/gtest.h>
+#include "run_game.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "audio/AudioController.h"
-#include "support/sound_log.h"
 #include "enemies/EnemyController.h"
 #include "platform/Object.h"
 #include "platform/World.h"
@@ -19,6 +18,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
 #include "player/PlayerController.h"
+#include "support/sound_log.h"
 #include "weapons/WeaponController.h"
 
 namespace weapon_test {
@@ -47,7 +47,6 @@ struct PlayerProbe : PlayerController {
     eng::Routine Burn(int) override { co_return; }
     void Die(bool) override {}
 };
-
 
 /// An enemy type that only counts its attacks.
 struct ProbeEnemy : EnemyController {

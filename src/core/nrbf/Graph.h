@@ -51,7 +51,7 @@ struct Object {
 };
 
 class Graph {
-  public:
+public:
     std::int32_t rootId = 0;
     std::int32_t headerId = -1;
 
@@ -78,7 +78,7 @@ class Graph {
     /// The object a value refers to, or nullptr for nulls, primitives and unknown ids.
     const Object* Target(const Value& v) const { return v.IsReference() ? Find(v.id) : nullptr; }
 
-  private:
+private:
     std::map<std::int32_t, std::string> libraries_;
     std::vector<ClassInfo> classes_;
     std::vector<Object> objects_;

@@ -12,7 +12,7 @@ namespace nrbf {
 
 template <class T>
 class List {
-  public:
+public:
     using iterator = typename std::vector<T>::iterator;
     using const_iterator = typename std::vector<T>::const_iterator;
 
@@ -59,7 +59,7 @@ class List {
     /// Equal values in equal order; the capacity is storage, not content.
     bool operator==(const List& o) const { return items_ == o.items_; }
 
-  private:
+private:
     std::vector<T> items_;
     std::size_t capacity_ = 0;
 };

@@ -13,7 +13,7 @@ namespace {
 constexpr std::int32_t kMaxRank = 32;
 
 class Reader {
-  public:
+public:
     Reader(std::span<const std::uint8_t> bytes, const ReadOptions& options) : data_(bytes), opt_(options) {}
 
     Result<Graph> Run() {
@@ -21,7 +21,7 @@ class Reader {
         return std::move(graph_);
     }
 
-  private:
+private:
     std::span<const std::uint8_t> data_;
     const ReadOptions& opt_;
     std::size_t pos_ = 0;
@@ -102,7 +102,8 @@ class Reader {
         if (p == PrimitiveType::Decimal) return String(v.decimal);
         if (p == PrimitiveType::Char) {
             std::size_t n = Left() < 4 ? Left() : 4;
-            eng::Decoded d = eng::DecodeUtf8(std::string_view(reinterpret_cast<const char*>(data_.data() + pos_), n));
+            eng::Decoded d =
+                eng::DecodeUtf8(std::string_view(reinterpret_cast<const char*>(data_.data() + pos_), n));
             if (d.length == 0) return Fail("bad UTF-8 in a Char value");
             pos_ += d.length;
             v.bits = d.codePoint;

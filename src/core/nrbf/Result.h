@@ -14,7 +14,7 @@ struct Error {
 
 template <class T>
 class [[nodiscard]] Result {
-  public:
+public:
     Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}
     Result(Error error) : v_(std::in_place_index<1>, std::move(error)) {}
 
@@ -45,7 +45,7 @@ class [[nodiscard]] Result {
         return e ? e->message : none;
     }
 
-  private:
+private:
     std::variant<T, Error> v_;
 };
 

@@ -12,7 +12,7 @@ namespace nrbf {
 namespace {
 
 class Writer {
-  public:
+public:
     explicit Writer(const Graph& g) : g_(g) {}
 
     Result<std::vector<std::uint8_t>> Run() {
@@ -20,7 +20,7 @@ class Writer {
         return std::move(out_);
     }
 
-  private:
+private:
     const Graph& g_;
     std::vector<std::uint8_t> out_;
     std::string error_;

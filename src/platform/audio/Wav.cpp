@@ -32,8 +32,8 @@ bool ReadWav(const fs::path& file, WavData& out, std::string& error) {
         return false;
     }
     // SDL converts any sample layout and rate to what the mixer wants.
-    SDL_AudioStream* stream = SDL_NewAudioStream(wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS,
-                                                 wavFormat.channels, AudioClip::kSampleRate);
+    SDL_AudioStream* stream = SDL_NewAudioStream(wavFormat.format, wavFormat.channels, wavFormat.freq,
+                                                 AUDIO_F32SYS, wavFormat.channels, AudioClip::kSampleRate);
     // SDL 2's resampler keeps back the last stretch even when flushed; a tail of silence pushes
     // it out, and the result is cut to the exact converted length.
     const std::size_t frameBytes = SDL_AUDIO_BITSIZE(wavFormat.format) / 8 * wavFormat.channels;

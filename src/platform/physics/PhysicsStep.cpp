@@ -2,8 +2,8 @@
 // here too, since shapes are rebuilt when objects change.
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 
 #include "platform/Object.h"
 #include "platform/physics/Collider.h"

@@ -193,7 +193,7 @@ private:
     std::uint32_t dirtyLayers_ = 0;
     std::vector<std::unique_ptr<phys::Body>> bodies_;
     std::vector<HingeJoint2D*> pendingJoints_;
-    std::vector<phys::Body*> fast_;                  // scratch for the sub-step choice
+    std::vector<phys::Body*> fast_;  // scratch for the sub-step choice
     struct {
         float maxMove2 = 0, maxTurn = 0, maxBullet2 = 0, maxReach2 = 0;
     } measure_;                                              // this step's fastest bodies (Measure)

@@ -6,7 +6,6 @@
 #include "platform/Resources.h"
 #include "platform/Settings.h"
 #include "platform/World.h"
-#include "platform/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Curves.h"
 #include "platform/render/Renderer.h"

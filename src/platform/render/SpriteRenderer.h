@@ -6,8 +6,8 @@
 // Scene settings: "sprite" (a sprite name), "color", "materialColor", "sortingLayer",
 // "sortingOrder", "flipX", "flipY", "size" ([w, h] world units; [0, 0]: the sprite's own),
 // "pivot" ([x, y] 0..1 from the bottom left; omitted: the sprite's own).
-#include "platform/anim/AnimationTarget.h"
 #include "platform/Asset.h"
+#include "platform/anim/AnimationTarget.h"
 #include "platform/render/Drawable.h"
 #include "platform/render/Sprite.h"
 

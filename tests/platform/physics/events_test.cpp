@@ -184,7 +184,9 @@ struct OneHook : Component {
 };
 struct OtherHook : Component {
     std::vector<std::string>* log = nullptr;
-    void OnCollisionExit(const Collision& c) override { log->push_back("exit>" + c.collider->object().name()); }
+    void OnCollisionExit(const Collision& c) override {
+        log->push_back("exit>" + c.collider->object().name());
+    }
     void OnTriggerEnter(Collider& c) override { log->push_back("trigger-enter>" + c.object().name()); }
 };
 
@@ -208,9 +210,9 @@ TEST_F(PhysEvents, EachHookReachesTheComponentsThatOverrideItAcrossRepeatedTouch
         rb->SetVelocity({0, 0});
         Steps(w, 2);
     }
-    EXPECT_EQ(log, (std::vector<std::string>{"trigger-enter>Ball", "trigger-exit>Zone", "enter>Wall",
-                                              "exit>Wall", "trigger-enter>Ball", "trigger-exit>Zone",
-                                              "enter>Wall", "exit>Wall"}))
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"trigger-enter>Ball", "trigger-exit>Zone", "enter>Wall", "exit>Wall",
+                                       "trigger-enter>Ball", "trigger-exit>Zone", "enter>Wall", "exit>Wall"}))
         << Join(log);
 }
 

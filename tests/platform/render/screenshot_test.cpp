@@ -157,8 +157,9 @@ TEST_F(Shot, MirroredObjectsAndTheUpsideDownCamera) {
 
 // SDL's software renderer blitted a quarter-turned sprite unturned and squashed.
 TEST_F(Shot, QuarterTurnedSpritesDrawTurned) {
-    auto bar = Svg(R"(<rect width="2" height="1" fill="#ffff00"/><rect x="2" width="2" height="1" fill="#000000"/>)",
-                   R"(width="4" height="1" viewBox="0 0 4 1")");
+    auto bar =
+        Svg(R"(<rect width="2" height="1" fill="#ffff00"/><rect x="2" width="2" height="1" fill="#000000"/>)",
+            R"(width="4" height="1" viewBox="0 0 4 1")");
     for (float angle : {90.f, -90.f}) {
         SCOPED_TRACE(angle);
         Object* o = world.CreateObject("Bar");
