@@ -78,7 +78,7 @@ public:
         finger_.x = std::clamp(finger_.x, -260.f, 260.f);
         finger_.y = std::clamp(finger_.y, 2.f, 110.f);
         world_.input().QueueFinger(true, false, Screen(*cam, finger_));
-        if (body->life < PlayerController::defaultLife / 2) body->life = PlayerController::defaultLife;
+        if (body->life < body->defaultLife / 2) body->life = body->defaultLife;
     }
 
     void Press() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "arena/PhysicsLayers.h"
 #include "platform/Settings.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -17,8 +18,8 @@ void IgnoreLayer::Settings(eng::SettingsVisitor& s) {
 
 void IgnoreLayer::Awake() {
     eng::PhysicsWorld& physics = eng::PhysicsWorld::Of(world());
-    for (int a = kFirstLayer; a <= kLastLayer; ++a)
-        for (int b = a; b <= kLastLayer; ++b) {
+    for (int a = layer::kFirstGame; a <= layer::kLastGame; ++a)
+        for (int b = a; b <= layer::kLastGame; ++b) {
             const std::array<int, 2> pair{a, b};
             if (std::find(collidingLayers.begin(), collidingLayers.end(), pair) == collidingLayers.end())
                 physics.IgnoreLayerCollision(a, b, true);

@@ -9,9 +9,6 @@
 
 class IgnoreLayer : public eng::Component {
 public:
-    static constexpr int kFirstLayer = 8;
-    static constexpr int kLastLayer = 19;
-
     std::vector<std::array<int, 2>> collidingLayers;
 
     void Settings(eng::SettingsVisitor& s) override;

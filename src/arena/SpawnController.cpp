@@ -21,13 +21,7 @@ namespace {
 
 const bool kRegistered = eng::RegisterComponent<SpawnController>("SpawnController");
 
-constexpr float kFarAway = 10000;   // starting best distance of the nearest-point searches
-constexpr float kFloorMargin = 10;  // above secondFloorHeight - this counts as the second floor
-constexpr int kAmbientMinWait = 1, kAmbientMaxWait = 10;  // whole seconds, upper bound excluded
-constexpr int kPackMinWait = 65, kPackMaxWait = 85;
-constexpr float kPackGrowth = 10;  // extra wait per maxSpawnAmountTime seconds of run clock
-constexpr int kPackMinX = -250, kPackMaxX = 250;
-constexpr float kNobleSpacing = 0.2f;
+constexpr float kFarAway = 10000;  // starting best distance of the nearest-point searches
 // A sweep slot this close to its time counts as reached (game time is a sum of frame steps).
 constexpr double kSlotTolerance = 1e-6;
 
@@ -72,7 +66,7 @@ void AddDriverHooks(SpawnController& spawner) {
         for (EnemyController* e : s->GetCurrentEnemies()) {
             if (e->GetIsHit()) continue;
             e->PlayerCollision({d.x, d.y, 0});
-            for (auto& r : e->rigs)
+            for (auto& r : e->GetRigs())
                 if (r) r->SetVelocity(velocity);
         }
         return true;
@@ -86,6 +80,23 @@ void SpawnController::Settings(eng::SettingsVisitor& s) {
     s("enemies", enemies);
     s("maxSpawnAmountTime", maxSpawnAmountTime);
     s("secondFloorHeight", secondFloorHeight);
+    s("secondFloorMargin", secondFloorMargin);
+    s("levelBoundary", levelBoundary);
+    s("shockWaveSpeed", shockWaveSpeed);
+    s("startInterval", startInterval);
+    s("intervalDrop", intervalDrop);
+    s("firstEnemyDelay", firstEnemyDelay);
+    s("ambientMinWait", ambientMinWait);
+    s("ambientMaxWait", ambientMaxWait);
+    s("packMinWait", packMinWait);
+    s("packMaxWait", packMaxWait);
+    s("packGrowth", packGrowth);
+    s("healthPackHeight", healthPackHeight);
+    s("packMinX", packMinX);
+    s("packMaxX", packMaxX);
+    s("nobleSpacing", nobleSpacing);
+    s("sweepTime", sweepTime);
+    s("clearDelay", clearDelay);
     s("pourerIndex", pourerIndex);
     s("isTest", isTest);
     s("createOnlyOne", createOnlyOne);
@@ -208,12 +219,12 @@ eng::Routine SpawnController::Create() {
         co_return;
     }
 
-    co_await eng::Seconds(kFirstEnemyDelay);
+    co_await eng::Seconds(firstEnemyDelay);
     // A newer run's stream takes over from this one even if the flag never went down between them.
     while (self && isCreating && run == runGeneration_) {
         float clock = RunClock();
         eng::Object* e = CreateOne(false);
-        lastInterval = kStartInterval - kIntervalDrop * Ramp(clock);
+        lastInterval = startInterval - intervalDrop * Ramp(clock);
         if (e) LogSpawn(clock, lastInterval);
         co_await eng::Seconds(lastInterval);
     }
@@ -231,7 +242,7 @@ eng::Routine SpawnController::CreateAmbient() {
     isCreatingAmbient = true;
     while (self && isCreatingAmbient && stream == ambientGeneration_) {
         CreateOne(true);
-        co_await eng::Seconds(static_cast<float>(world().random().Range(kAmbientMinWait, kAmbientMaxWait)));
+        co_await eng::Seconds(static_cast<float>(world().random().Range(ambientMinWait, ambientMaxWait)));
     }
 }
 
@@ -242,8 +253,8 @@ eng::Routine SpawnController::CreateHealthPack() {
     while (on()) {
         float clock = std::max(0.0f, RunClock());
         float waitTime =
-            maxSpawnAmountTime > 0 ? clock / static_cast<float>(maxSpawnAmountTime) * kPackGrowth : 0;
-        waitTime += static_cast<float>(w.random().Range(kPackMinWait, kPackMaxWait));
+            maxSpawnAmountTime > 0 ? clock / static_cast<float>(maxSpawnAmountTime) * packGrowth : 0;
+        waitTime += static_cast<float>(w.random().Range(packMinWait, packMaxWait));
         float counter = 0;
         while (counter < waitTime && on()) {
             co_await eng::NextFrame();
@@ -252,8 +263,8 @@ eng::Routine SpawnController::CreateHealthPack() {
         if (!on()) co_return;
         // The pack lands with its own component; a scene without one simply gets none.
         if (healthPack) {
-            float x = static_cast<float>(w.random().Range(kPackMinX, kPackMaxX));
-            w.Instantiate(*healthPack, eng::Vec3(x, kHealthPackHeight, 0), eng::Quat());
+            float x = static_cast<float>(w.random().Range(packMinX, packMaxX));
+            w.Instantiate(*healthPack, eng::Vec3(x, healthPackHeight, 0), eng::Quat());
         }
     }
 }
@@ -287,7 +298,7 @@ eng::Routine SpawnController::NobleCall() {
         const auto& t = nobleEnemies[static_cast<std::size_t>(
             world().random().Range(0, static_cast<int>(nobleEnemies.size())))];
         if (t) best->SpawnEnemy(*t, 0, false, 0, 0, abilityIndex);
-        co_await eng::Seconds(kNobleSpacing);
+        co_await eng::Seconds(nobleSpacing);
     }
 }
 
@@ -358,7 +369,7 @@ eng::Routine SpawnController::GameOver(bool isQuit) {
 
     std::vector<eng::Ref<EnemyController>> present;
     for (EnemyController* e : GetCurrentEnemies()) present.emplace_back(e);
-    const double step = present.empty() ? 0 : kSweepTime / static_cast<double>(present.size());
+    const double step = present.empty() ? 0 : sweepTime / static_cast<double>(present.size());
     // Every enemy has its slot on one schedule from the start: a crowd whose slots are shorter
     // than a frame is told several a frame, so the sweep still takes half a second, not a frame
     // per enemy (seconds with a hundred of them, and the clear as late).
@@ -373,7 +384,7 @@ eng::Routine SpawnController::GameOver(bool isQuit) {
         }
     }
 
-    co_await eng::Seconds(kClearDelay);
+    co_await eng::Seconds(clearDelay);
     if (!self) co_return;
     eng::World& w = world();
     for (EnemyController* e : w.FindObjectsOfType<EnemyController>()) w.Destroy(&e->object());
@@ -416,7 +427,7 @@ float SpawnController::GetNearestExit(EnemyController* enemy) {
     std::vector<eng::Ref<SpawnPoint>>* list = &spawnFirstFloor;
     if (enemy->GetIsTower())
         list = &spawnTowers;
-    else if (pos.y > secondFloorHeight - kFloorMargin)
+    else if (pos.y > secondFloorHeight - secondFloorMargin)
         list = &spawnSecondFloor;
     DropDead(*list);
     if (list->empty()) return pos.x;

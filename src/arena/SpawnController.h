@@ -20,20 +20,44 @@ class SpawnPoint;
 
 class SpawnController : public eng::Component {
 public:
-    /// Pause between two enemies at the run's start and how much of it the ramp takes away.
-    static constexpr float kStartInterval = 2.0f;
-    static constexpr float kIntervalDrop = 1.5f;
-    static constexpr float kFirstEnemyDelay = 0.1f;
-    /// The whole game-over sweep tells every enemy within this much game time.
-    static constexpr float kSweepTime = 0.5f;
-    static constexpr float kClearDelay = 5.2f;
-    static constexpr float kHealthPackHeight = 250;
+    /// What an enemy made without a spawner (tests) takes for the arena's half width and the
+    /// speed a blast throws bodies at.
+    static constexpr float kDefaultLevelBoundary = 270;
+    static constexpr float kDefaultShockWaveSpeed = 100;
 
     // ---- scene settings ----
     eng::TemplateRef healthPack;
     std::vector<eng::TemplateRef> enemies;
     int maxSpawnAmountTime = 240;
     float secondFloorHeight = 69;
+    /// Above secondFloorHeight minus this counts as on the second floor.
+    float secondFloorMargin = 10;
+    /// Half width of the playable strip: enemies chase targets clamped to it.
+    float levelBoundary = kDefaultLevelBoundary;
+    /// Speed a blast throws bodies and weapons at.
+    float shockWaveSpeed = kDefaultShockWaveSpeed;
+    /// Pause between two enemies at the run's start and how much of it the ramp takes away.
+    float startInterval = 2.0f;
+    float intervalDrop = 1.5f;
+    float firstEnemyDelay = 0.1f;
+    /// Pause between two ambient enemies of the menu: whole seconds, the maximum excluded.
+    int ambientMinWait = 1;
+    int ambientMaxWait = 10;
+    /// Pause between two health packs: whole seconds, the maximum excluded, plus packGrowth for
+    /// every maxSpawnAmountTime seconds of run clock.
+    int packMinWait = 65;
+    int packMaxWait = 85;
+    float packGrowth = 10;
+    /// Where health packs fall from: whole x from packMinX up to, not including, packMaxX.
+    float healthPackHeight = 250;
+    int packMinX = -250;
+    int packMaxX = 250;
+    /// Between two of a noble's reinforcements.
+    float nobleSpacing = 0.2f;
+    /// The whole game-over sweep tells every enemy within this much game time; the arena is
+    /// cleared this long after it.
+    float sweepTime = 0.5f;
+    float clearDelay = 5.2f;
     /// Index in `enemies` of the pourer; -1: the stream has none.
     int pourerIndex = -1;
     bool isTest = false;
@@ -91,6 +115,9 @@ public:
     /// x of the "Ladder" object nearest `currentPosX`.
     float GetClosestLadder(float currentPosX);
     float GetSecondFloorHeight() const { return secondFloorHeight; }
+    float GetSecondFloorMargin() const { return secondFloorMargin; }
+    float GetLevelBoundary() const { return levelBoundary; }
+    float GetShockWaveSpeed() const { return shockWaveSpeed; }
     bool IsFreePourerPoint() const;
     /// The nearest free pourer point, or nullptr.
     PourerPoint* GetFreePourerPoint(eng::Vec3 position);

@@ -27,10 +27,6 @@ namespace {
 
 const bool kRegistered = eng::RegisterComponent<GameController>("GameController");
 
-constexpr int kComboExpCap = 150;     // combos beyond this add no experience
-constexpr int kHealthKillStep = 150;  // the health ability refills life at every 150th kill
-constexpr float kSlowDownScale = 0.5f;
-
 bool IsEnemyType(int id) {
     return id >= 0 && id < GameController::kEnemyTypes;
 }
@@ -55,6 +51,14 @@ void GameController::Settings(eng::SettingsVisitor& s) {
     s("player", player);
     s("dataCont", dataCont);
     s("statData", statData);
+    s("deathTimeScale", deathTimeScale);
+    s("deathWait", deathWait);
+    s("slowDownScale", slowDownScale);
+    s("comboExpCap", comboExpCap);
+    s("healthKillStep", healthKillStep);
+    s("adMinRuns", adMinRuns);
+    s("adMaxRuns", adMaxRuns);
+    s("adRunsAfterReward", adRunsAfterReward);
 }
 
 float GameController::Now() const {
@@ -77,7 +81,7 @@ void GameController::Awake() {
     UICont = w.FindObjectOfType<UIController>();
     spawnCont = w.FindObjectOfType<SpawnController>();
     adCounter = 0;
-    adLimit = w.random().Range(2, 4);
+    adLimit = w.random().Range(adMinRuns, adMaxRuns);
     startTime = 0;
 
     currentEnemiesKilled.assign(kEnemyTypes, 0);
@@ -215,7 +219,7 @@ void GameController::EnemyKilled(int ID, bool byPlayer, bool isEscaping, eng::Ve
     }
     if (isEscaping) ++escapingEnemiesKilled;
     ++killSum;
-    if (killSum % kHealthKillStep == 0 && healthAbilityOn) FillLife(true);
+    if (healthAbilityOn && healthKillStep > 0 && killSum % healthKillStep == 0) FillLife(true);
     if (typed) ++currentEnemiesKilled[static_cast<std::size_t>(ID)];
     if (playerCont) playerCont->StartRoutine(playerCont->StartCombo(position));
     if (UICont) UICont->EnumerateKills();
@@ -241,10 +245,10 @@ void GameController::TriggerSlowDown(float waitTime) {
 
 eng::Routine GameController::SlowDown(float waitTime) {
     eng::Clock& clock = world().clock();
-    clock.SetTimeScale(kSlowDownScale);
+    clock.SetTimeScale(slowDownScale);
     co_await eng::RealSeconds(waitTime);
     // A pause or the death slow motion that began meanwhile keeps its own scale.
-    if (clock.timeScale() == kSlowDownScale) clock.SetTimeScale(1);
+    if (clock.timeScale() == slowDownScale) clock.SetTimeScale(1);
 }
 
 // ---------------------------------------------------------------- the end of a run
@@ -268,10 +272,10 @@ void GameController::GameOver(std::vector<float> damageTaken, eng::Vec2 cameraPo
 eng::Routine GameController::GameOverEnumerator(std::vector<float> damageTaken, bool isQuit) {
     eng::Clock& clock = world().clock();
     if (!isQuit) {
-        clock.SetTimeScale(kDeathTimeScale);
+        clock.SetTimeScale(deathTimeScale);
         deathWaitRunning_ = true;
         double waited = 0;
-        while (waited < kDeathWait && !oneMoreChance) {
+        while (waited < deathWait && !oneMoreChance) {
             co_await eng::NextFrame();
             waited += clock.deltaTime();
         }
@@ -322,7 +326,7 @@ void GameController::SaveCurrentGameData(const std::vector<float>& damageTaken, 
     if (adCounter >= adLimit) {
         TriggerAd(isQuit, false);
         adCounter = 0;
-        adLimit = world().random().Range(2, 4);
+        adLimit = world().random().Range(adMinRuns, adMaxRuns);
     }
 
     if (challengeCont) {
@@ -330,7 +334,7 @@ void GameController::SaveCurrentGameData(const std::vector<float>& damageTaken, 
         if (current.size() == 3) data.challenges = std::move(current);
     }
     data.comboSum += comboSum;
-    waitingExp = starReward + std::min(comboSum, kComboExpCap);
+    waitingExp = starReward + std::min(comboSum, comboExpCap);
     if (UICont) StartRoutine(UICont->SetExpBar(std::min(data.exp + waitingExp, maxExp), data.level, false));
 
     if (shopCont) {
@@ -458,7 +462,7 @@ void GameController::RewardedAdFinished(bool hasFinished, int type) {
     }
     if (hasFinished) {
         adCounter = 0;
-        adLimit = 5;
+        adLimit = adRunsAfterReward;
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/Challenge.h"
 #include "core/SerializableData.h"
+#include "enemies/EnemyTypes.h"
 #include "platform/Asset.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
@@ -33,16 +34,30 @@ class UIController;
 
 class GameController : public eng::Component {
 public:
-    static constexpr int kEnemyTypes = 11;
-    /// Game-time scale of the death slow motion, and how much game time it lasts.
-    static constexpr float kDeathTimeScale = 0.25f;
-    static constexpr float kDeathWait = 0.75f;
+    static constexpr int kEnemyTypes = kEnemyTypeCount;
+    /// What a body made without a game controller (tests) waits for a revival.
+    static constexpr float kDefaultDeathWait = 0.75f;
 
     // ---- scene settings ----
     bool isSerialized = true;
     eng::TemplateRef player;
     eng::Ref<DataController> dataCont;
     eng::Ref<StatController> statData;
+    /// Game-time scale of the death slow motion, and how much game time it lasts (the time a
+    /// one-more-chance video may revive the body in).
+    float deathTimeScale = 0.25f;
+    float deathWait = kDefaultDeathWait;
+    /// Game-time scale of a slow-down.
+    float slowDownScale = 0.5f;
+    /// Combos beyond this add no experience.
+    std::int32_t comboExpCap = 150;
+    /// The health ability refills life at every this many kills of a run.
+    std::int32_t healthKillStep = 150;
+    /// Runs between two interstitial videos: from adMinRuns up to, not including, adMaxRuns;
+    /// adRunsAfterReward after a rewarded video watched to its end.
+    std::int32_t adMinRuns = 2;
+    std::int32_t adMaxRuns = 4;
+    std::int32_t adRunsAfterReward = 5;
 
     // ---- collaborators ----
     eng::Ref<AdController> adCont;

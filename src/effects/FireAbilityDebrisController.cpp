@@ -1,6 +1,7 @@
 #include "effects/FireAbilityDebrisController.h"
 
 #include "enemies/EnemyController.h"
+#include "platform/Settings.h"
 #include "platform/World.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody2D.h"
@@ -8,13 +9,18 @@
 static const bool kRegistered =
     eng::RegisterComponent<FireAbilityDebrisController>("FireAbilityDebrisController");
 
+void FireAbilityDebrisController::Settings(eng::SettingsVisitor& s) {
+    s("minLifetime", minLifetime);
+    s("maxLifetime", maxLifetime);
+}
+
 void FireAbilityDebrisController::Start() {
     rig = GetComponent<eng::RigidBody2D>();
     StartRoutine(DestroyCounter());
 }
 
 eng::Routine FireAbilityDebrisController::DestroyCounter() {
-    co_await eng::Seconds(static_cast<float>(world().random().Range(3, 5)));
+    co_await eng::Seconds(static_cast<float>(world().random().Range(minLifetime, maxLifetime)));
     world().Destroy(&object());
 }
 

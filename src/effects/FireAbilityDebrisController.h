@@ -11,8 +11,14 @@ class RigidBody2D;
 
 class FireAbilityDebrisController : public eng::Component {
 public:
+    // ---- scene settings ----
+    /// How long a fragment burns: whole seconds from minLifetime up to, not including, maxLifetime.
+    int minLifetime = 3;
+    int maxLifetime = 5;
+
     eng::Ref<eng::RigidBody2D> rig;
 
+    void Settings(eng::SettingsVisitor& s) override;
     void Start() override;
     void OnCollisionEnter(const eng::Collision& collision) override;
     eng::Routine DestroyCounter();

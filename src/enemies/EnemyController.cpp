@@ -4,11 +4,11 @@
 
 #include <cmath>
 
+#include "arena/PhysicsLayers.h"
 #include "arena/SpawnController.h"
 #include "audio/AudioController.h"
 #include "core/GameController.h"
 #include "enemies/EnemyDump.h"
-#include "platform/Resources.h"
 #include "platform/Settings.h"
 #include "platform/World.h"
 #include "platform/anim/Animator.h"
@@ -17,21 +17,14 @@
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/RigidBody2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "player/Ability.h"
 #include "weapons/GadgetController.h"
 
 namespace {
-constexpr float kBaseRunningSpeed = 20;
-constexpr float kMaxCollisionPower = 300;
-constexpr float kLevelBoundary = 270;
-constexpr float kClimbSpeed = 25;
+// A turned enemy stands in front of the others; snapping to a ladder or an exit puts it back at 0.
 constexpr float kTurnedDepth = 50;
 // Within this many units of a destination counts as arrived.
 constexpr float kArrival = 1;
-// Above secondFloorHeight minus this counts as on the second floor.
-constexpr float kFloorMargin = 10;
-constexpr int kLayerEscaped = 10;
-constexpr int kLayerClimbing = 14;
-constexpr int kLayerLeapThrough = 18;
 }  // namespace
 
 void EnemyController::Settings(eng::SettingsVisitor& s) {
@@ -42,6 +35,29 @@ void EnemyController::Settings(eng::SettingsVisitor& s) {
     s("isSecondFloor", isSecondFloor);
     s("isOutOfScreen", isOutOfScreen);
     s("minPushingForce", minPushingForce);
+    s("fireAbilitySound", fireAbilitySound);
+    s("escapeScreams", escapeScreams);
+    s("hitSounds", hitSounds);
+    s("electricShockSound", electricShockSound);
+    s("hitEffect", hitEffect);
+    s("fireAbilityEffect", fireAbilityEffect);
+    s("fireAbilityDebris", fireAbilityDebris);
+    s("electricEffect", electricEffect);
+    s("freezeEffect", freezeEffect);
+    s("bodyCol", bodyCol);
+    s("rotateHelper", rotateHelper);
+    s("baseRunningSpeed", baseRunningSpeed);
+    s("runningSpeedSpread", runningSpeedSpread);
+    s("collisionPower", collisionPower);
+    s("climbSpeed", climbSpeed);
+    s("fireChance", fireChance);
+    s("groundDrag", groundDrag);
+    s("electricReach", electricReach);
+    s("fireBlastRadius", fireBlastRadius);
+    s("fireDebrisForce", fireDebrisForce);
+    s("fireDebrisMin", fireDebrisMin);
+    s("fireDebrisMax", fireDebrisMax);
+    s("freezeDuration", freezeDuration);
 }
 
 void EnemyController::Awake() {
@@ -58,18 +74,10 @@ void EnemyController::Start() {
 // Start-up
 
 void EnemyController::Init() {
-    levelBoundary = kLevelBoundary;
     canRun = true;
     rigs.clear();
-    hitSounds.clear();
-    escapeScreams.clear();
-    if (auto* t = world().resources().Get<eng::Template>("HitEffect"))
-        hitEffect = eng::TemplateRef(t, "HitEffect");
     audioCont = world().FindObjectOfType<AudioController>();
-    runningSpeed = kBaseRunningSpeed * world().random().Range(0.75f, 1.25f);
-
-    if (eng::Object* body = object().FindChild("TestBody_Body"))
-        bodyCol = body->GetComponent<eng::Collider>();
+    runningSpeed = baseRunningSpeed * world().random().Range(1 - runningSpeedSpread, 1 + runningSpeedSpread);
 
     std::vector<eng::RigidBody2D*> bodies;
     object().GetComponentsInChildren(bodies, true);
@@ -82,27 +90,31 @@ void EnemyController::Init() {
 
     gameCont = world().FindObjectOfType<GameController>();
     spawnCont = world().FindObjectOfType<SpawnController>();
+    // The arena's geometry and blast speed are the arena's data; a test without one gets the
+    // arena's defaults.
+    levelBoundary = spawnCont ? spawnCont->GetLevelBoundary() : SpawnController::kDefaultLevelBoundary;
+    shockWaveSpeed = spawnCont ? spawnCont->GetShockWaveSpeed() : SpawnController::kDefaultShockWaveSpeed;
     if (!isAmbient) player = world().FindWithTag("Player");
 
     col = object().GetComponent<eng::Collider>();
     anim = object().GetComponent<eng::Animator>();
     rig = object().GetComponent<eng::RigidBody2D>();
-    fireAbilitySound = SoundNamed("FireBall");
 
     TasksBeforeStart();
     CheckAbility(false);
     freezeTime = 0;
-    isElectricAbilityActive = abilityIndex == 10;
+    isElectricAbilityActive = abilityIndex == ability::Electric;
 }
 
 void EnemyController::TasksBeforeStart() {
-    for (const char* n : {"EscapeScream_01", "EscapeScream_02", "EscapeScream_03", "EscapeScream_04"})
-        escapeScreams.push_back(SoundNamed(n));
-    for (const char* n : {"Punch01", "Punch02", "Punch03"}) hitSounds.push_back(SoundNamed(n));
     Vanish(true);
     isRunning = true;
-    maxCollisionPower = kMaxCollisionPower;
-    if (spawnCont) secondFloorHeight = spawnCont->GetSecondFloorHeight();
+    // Set only now, after the knight's shield has copied the value it had at creation.
+    maxCollisionPower = collisionPower;
+    if (spawnCont) {
+        secondFloorHeight = spawnCont->GetSecondFloorHeight();
+        secondFloorMargin = spawnCont->GetSecondFloorMargin();
+    }
     RunSomewhere();
     StartRoutine(StartWait());
 }
@@ -113,15 +125,16 @@ eng::Routine EnemyController::StartWait() {
 }
 
 void EnemyController::CheckAbility(bool onEscape) {
-    if (!onEscape && abilityIndex == 8 && world().random().Range(0, 100) > 84) FireAbility();
+    if (!onEscape && abilityIndex == ability::Fire && world().random().Range(0, 100) >= 100 - fireChance)
+        FireAbility();
 }
 
 void EnemyController::FireAbility() {
     SetTint({1, 0, 0, 1});
     isFireAbilityActive = true;
-    if (const auto* t = world().resources().Get<eng::Template>("FireAbility"))
-        fireAbilityMarker =
-            world().Instantiate(*t, transform().position() + eng::Vec3{0, 15, 0}, eng::Quat{}, &object());
+    if (fireAbilityEffect)
+        fireAbilityMarker = world().Instantiate(
+            *fireAbilityEffect, transform().position() + eng::Vec3{0, 15, 0}, eng::Quat{}, &object());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -133,7 +146,7 @@ void EnemyController::RunSomewhere() {
     if (anim) anim->SetTrigger("Run");
     isRunning = true;
     if (toLadder) {
-        if (transform().position().y < secondFloorHeight - kFloorMargin) StartRoutine(RunToLadder());
+        if (transform().position().y < secondFloorHeight - secondFloorMargin) StartRoutine(RunToLadder());
         return;
     }
     if (isAmbient) {
@@ -229,11 +242,11 @@ eng::Routine EnemyController::ClimbLadder() {
         anim->ResetTrigger("Run");
         anim->SetTrigger("Climb");
     }
-    object().SetLayer(kLayerClimbing);
+    object().SetLayer(layer::kClimbing);
     const float target = spawnCont ? spawnCont->GetSecondFloorHeight() : secondFloorHeight;
     while (transform().position().y < target) {
         if (isHit) co_return;
-        if (rig) rig->SetVelocity({0, kClimbSpeed});
+        if (rig) rig->SetVelocity({0, climbSpeed});
         co_await eng::NextFrame();
     }
     if (isHit) co_return;
@@ -242,7 +255,7 @@ eng::Routine EnemyController::ClimbLadder() {
         anim->SetTrigger("Run");
     }
     Stop();
-    object().SetLayer(kLayerEscaped);
+    object().SetLayer(layer::kEscaped);
     toLadder = false;
     RunSomewhere();
 }
@@ -298,7 +311,7 @@ void EnemyController::JumpOnPlayer(float jumpFactor, bool passesPlayer, bool dif
         k = diff.y > 0 ? 4.f : 1.f;
         if (diff.y < 0 && rig) rig->SetVelocity({0, 0});
     }
-    object().SetLayer(passesPlayer ? kLayerLeapThrough : kLayerClimbing);
+    object().SetLayer(passesPlayer ? layer::kLeapThrough : layer::kClimbing);
     if (rig) rig->AddForce(diff.Normalized() * (k * jumpFactor), eng::ForceMode2D::Force);
 }
 
@@ -322,7 +335,7 @@ void EnemyController::Stop() {
 }
 
 void EnemyController::Escape(bool isScared) {
-    object().SetLayer(kLayerEscaped);
+    object().SetLayer(layer::kEscaped);
     if (spawnCont) otherDestination = spawnCont->GetNearestExit(this);
     if (isScared) {
         CheckAbility(true);
@@ -331,9 +344,9 @@ void EnemyController::Escape(bool isScared) {
             anim->ResetTrigger("Run");
             anim->SetTrigger("Escape");
         }
-        if (eng::Object* helper = object().Find("TestBody_Body/RotateHelper")) {
-            helper->transform().SetLocalRotation(eng::Quat{});
-            helper->transform().SetLocalPosition({0, 0, 0});
+        if (rotateHelper) {
+            rotateHelper->transform().SetLocalRotation(eng::Quat{});
+            rotateHelper->transform().SetLocalPosition({0, 0, 0});
         }
         if (eng::Object* p = world().FindWithTag("Player")) player = p;
     } else if (anim) {
@@ -402,11 +415,6 @@ void EnemyController::AddSortingOrder(int delta) {
 
 void EnemyController::PlaySound(const eng::Asset<eng::AudioClip>& clip) {
     if (audioCont && clip) audioCont->PlaySound(clip);
-}
-
-eng::Asset<eng::AudioClip> EnemyController::SoundNamed(const std::string& name) const {
-    const auto* clip = world().resources().Get<eng::AudioClip>(name);
-    return clip ? eng::Asset<eng::AudioClip>(clip, name) : eng::Asset<eng::AudioClip>();
 }
 
 void EnemyController::SetChildrenLayer(int layer) {

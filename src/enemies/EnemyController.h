@@ -4,7 +4,9 @@
 // player's abilities. One instance sits on the root object (tag "Enemy") of each enemy; every
 // type derives from it and overrides the virtual operations below.
 //
-// Everything an enemy decides runs in routines it owns, so they end with the enemy.
+// Everything an enemy decides runs in routines it owns, so they end with the enemy. The sounds,
+// effects, limbs and tuning it uses are settings of the enemy's template, so the scene checker
+// sees every name; the state is the types' business, other classes go through the accessors.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,55 +36,6 @@ class EnemyController : public eng::Component {
 public:
     EnemyController() = default;
     EnemyController(const EnemyController&) = default;
-
-    // ---- scene settings ----
-    std::int32_t attackRange = 0;
-    bool turnBeforeAttack = true;
-    std::int32_t ID = 0;
-    bool isTower = false;
-    bool isSecondFloor = false;
-    bool isOutOfScreen = false;
-
-    // ---- state (declaration order kept stable: types and tests read these) ----
-    eng::Asset<eng::AudioClip> fireAbilitySound;
-    std::vector<eng::Asset<eng::AudioClip>> escapeScreams;
-    float minPushingForce = 0;
-    float secondFloorHeight = 69;
-    float maxCollisionPower = 0;
-    float runningSpeed = 20;
-    eng::Ref<GameController> gameCont;
-    eng::Ref<AudioController> audioCont;
-    eng::Ref<eng::Object> player;
-    eng::Ref<eng::RigidBody2D> rig;
-    eng::Ref<eng::Animator> anim;
-    eng::Ref<eng::Collider> col;
-    eng::Ref<eng::Collider> bodyCol;
-    float levelBoundary = 270;
-    eng::Ref<SpawnController> spawnCont;
-    std::vector<eng::Ref<eng::HingeJoint2D>> joints;
-    std::vector<eng::Ref<eng::RigidBody2D>> rigs;
-    std::vector<eng::Asset<eng::AudioClip>> hitSounds;
-    eng::TemplateRef hitEffect;
-    eng::Ref<eng::Object> fireAbilityMarker;
-    bool isImmortal = false;
-    bool isRunning = false;
-    bool isHit = false;
-    bool toLeft = true;
-    float timeFactor = 0;
-    float otherDestination = 0;
-    bool isEscaping = false;
-    bool toSomewhereElse = false;
-    bool toLadder = false;
-    bool hasAttacked = false;
-    bool gameOver = false;
-    bool isAmbient = false;
-    bool canRun = true;
-    bool isFireAbilityActive = false;
-    bool isElectricAbilityActive = false;
-    bool isDead = false;
-    float freezeTime = 0;
-    std::int32_t abilityIndex = -1;
-    bool canAttack = false;
 
     // ---- virtual operations, in slot order ----
     /// Runs once before the first frame (from Start). Types override it and call this one.
@@ -129,7 +82,105 @@ public:
     bool GetIsImmortal() const { return isImmortal; }
     bool GetIsEscaping() const { return isEscaping; }
     bool GetIsAmbient() const { return isAmbient; }
+    bool GetIsRunning() const { return isRunning; }
     float GetTimeFactor() const { return timeFactor; }
+    float GetFreezeTime() const { return freezeTime; }
+    int GetAbilityIndex() const { return abilityIndex; }
+    /// The limb bodies (found at start-up): what a throw or a blast moves.
+    const std::vector<eng::Ref<eng::RigidBody2D>>& GetRigs() const { return rigs; }
+
+    // ---- hits, death and abilities ----
+    void TriggerDie();
+    void HitByShockWave(eng::Vec3 diff);
+    void Freeze();
+    /// Dark-to-normal tint of an enemy made while the arena lights up. Started by the spawn
+    /// point (which owns it); it holds only weak references, so it ends if the enemy goes.
+    eng::Routine Illuminate(float waitTime, float currentTime);
+
+protected:
+    // ---- scene settings: what the enemy is ----
+    std::int32_t attackRange = 0;
+    bool turnBeforeAttack = true;
+    std::int32_t ID = 0;
+    bool isTower = false;
+    bool isSecondFloor = false;
+    bool isOutOfScreen = false;
+    float minPushingForce = 0;
+
+    // ---- scene settings: sounds, effects and limbs ----
+    eng::Asset<eng::AudioClip> fireAbilitySound;
+    std::vector<eng::Asset<eng::AudioClip>> escapeScreams;
+    std::vector<eng::Asset<eng::AudioClip>> hitSounds;
+    eng::Asset<eng::AudioClip> electricShockSound;
+    eng::TemplateRef hitEffect;
+    /// The burning marker of a fire-marked enemy, its burst's fragments, the arcs of an
+    /// electrocuted one and the frost of a frozen one.
+    eng::TemplateRef fireAbilityEffect;
+    eng::TemplateRef fireAbilityDebris;
+    eng::TemplateRef electricEffect;
+    eng::TemplateRef freezeEffect;
+    /// The body shape (a trigger while alive) and the aiming pivot of the types that aim.
+    eng::Ref<eng::Collider> bodyCol;
+    eng::Ref<eng::Object> rotateHelper;
+
+    // ---- scene settings: tuning ----
+    /// Running speed before the per-enemy spread of runningSpeedSpread either way.
+    float baseRunningSpeed = 20;
+    float runningSpeedSpread = 0.25f;
+    /// The player's speed at which a smash does its full damage to a shield.
+    float collisionPower = 300;
+    float climbSpeed = 25;
+    /// Chances in 100 that an enemy of a fire run is fire-marked.
+    std::int32_t fireChance = 15;
+    /// Linear drag of a hit body on the ground, so corpses do not slide across the arena.
+    float groundDrag = 10;
+    /// Living enemies this close to an electrocuted one are electrocuted too.
+    float electricReach = 50;
+    float fireBlastRadius = 25;
+    float fireDebrisForce = 10000;
+    /// Fragments of a fire burst: at least this many, fewer than the maximum.
+    std::int32_t fireDebrisMin = 10;
+    std::int32_t fireDebrisMax = 15;
+    float freezeDuration = 2;
+
+    // ---- found at start-up ----
+    eng::Ref<GameController> gameCont;
+    eng::Ref<AudioController> audioCont;
+    eng::Ref<SpawnController> spawnCont;
+    eng::Ref<eng::Object> player;
+    eng::Ref<eng::RigidBody2D> rig;
+    eng::Ref<eng::Animator> anim;
+    eng::Ref<eng::Collider> col;
+    std::vector<eng::Ref<eng::HingeJoint2D>> joints;
+    std::vector<eng::Ref<eng::RigidBody2D>> rigs;
+
+    // ---- state ----
+    float secondFloorHeight = 69;
+    float secondFloorMargin = 10;
+    float levelBoundary = 0;
+    float maxCollisionPower = 0;
+    float runningSpeed = 0;
+    float shockWaveSpeed = 0;
+    eng::Ref<eng::Object> fireAbilityMarker;
+    bool isImmortal = false;
+    bool isRunning = false;
+    bool isHit = false;
+    bool toLeft = true;
+    float timeFactor = 0;
+    float otherDestination = 0;
+    bool isEscaping = false;
+    bool toSomewhereElse = false;
+    bool toLadder = false;
+    bool hasAttacked = false;
+    bool gameOver = false;
+    bool isAmbient = false;
+    bool canRun = true;
+    bool isFireAbilityActive = false;
+    bool isElectricAbilityActive = false;
+    bool isDead = false;
+    float freezeTime = 0;
+    std::int32_t abilityIndex = -1;
+    bool canAttack = false;
 
     // ---- operations for the types ----
     /// The movement decision: ladder, fixed spot, exit or the player.
@@ -141,20 +192,12 @@ public:
     void Escape(bool isScared);
     /// Turns the root a half turn about y and flips `toLeft`; `withDepth` puts it at depth 50.
     void Turn(bool withDepth);
-
-    // ---- hits, death and abilities ----
-    void TriggerDie();
     void Ragdoll();
     /// Drops every carried gadget and weapon.
     void Drop();
-    void HitByShockWave(eng::Vec3 diff);
-    void Freeze();
     void FireAbility();
     void ElectricDeath();
     void FireExplosion(eng::Vec3 direction);
-    /// Dark-to-normal tint of an enemy made while the arena lights up. Started by the spawn
-    /// point (which owns it); it holds only weak references, so it ends if the enemy goes.
-    eng::Routine Illuminate(float waitTime, float currentTime);
 
     // ---- routines ----
     eng::Routine RunToPlayer();
@@ -175,12 +218,8 @@ public:
     void AddSortingOrder(int delta);
     /// Plays a one-shot on the sound player's channel (skipped without one or without a clip).
     void PlaySound(const eng::Asset<eng::AudioClip>& clip);
-    /// A sound by resource name (empty if there is none).
-    eng::Asset<eng::AudioClip> SoundNamed(const std::string& name) const;
     /// The player's object if it still exists.
     eng::Object* PlayerObject() const;
-
-protected:
     void TasksBeforeStart();
     void SetChildrenLayer(int layer);
     void SetRootDepth(float z);

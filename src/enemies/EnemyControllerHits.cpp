@@ -3,10 +3,10 @@
 // freeze), shock waves and the opening illumination.
 #include <cmath>
 
+#include "arena/PhysicsLayers.h"
 #include "arena/SpawnController.h"
 #include "core/GameController.h"
 #include "enemies/EnemyController.h"
-#include "platform/Resources.h"
 #include "platform/World.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
@@ -18,23 +18,14 @@
 #include "weapons/WeaponController.h"
 
 namespace {
-constexpr float kGroundDrag = 10;
-constexpr int kLayerDyingFirst = 10;
-constexpr int kLayerDyingLater = 13;
+// Parts of a dying body stay on the escaped enemies' layer this long before they fall apart.
 constexpr float kDyingFirstTime = 0.5f;
+// A body slower than this has settled and fades.
 constexpr float kSettledSpeed = 0.5f;
-constexpr float kElectricReach = 50;
-constexpr float kFireBlastRadius = 25;
-constexpr float kFireDebrisForce = 10000;
-constexpr float kShockWaveSpeed = 100;
-constexpr float kFreezeTime = 2;
+// The hit flash is drawn in front of the fighters.
 constexpr float kHitEffectDepth = -50;
 const eng::Color kElectricTint{0, 1, 1, 1};
 const eng::Color kFrozenTint{0, 0, 0.5f, 1};
-
-const eng::Template* TemplateNamed(eng::World& w, const char* name) {
-    return w.resources().Get<eng::Template>(name);
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -56,7 +47,7 @@ void EnemyController::OnCollisionExit(const eng::Collision& collision) {
 }
 
 void EnemyController::GroundCollision() {
-    if (isHit && rig) rig->SetLinearDrag(kGroundDrag);
+    if (isHit && rig) rig->SetLinearDrag(groundDrag);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -93,9 +84,9 @@ eng::Routine EnemyController::Die() {
     // The enemy's own sound channel would be silenced here; that channel's controller does not
     // exist yet, so a dying enemy's own sounds play out.
 
-    SetChildrenLayer(kLayerDyingFirst);
+    SetChildrenLayer(layer::kEscaped);
     co_await eng::Seconds(kDyingFirstTime);
-    SetChildrenLayer(kLayerDyingLater);
+    SetChildrenLayer(layer::kDash);
     while (rig && rig->speed() > kSettledSpeed) co_await eng::NextFrame();
     Vanish(false);
     co_await eng::Seconds(1);
@@ -131,11 +122,11 @@ void EnemyController::Drop() {
 // Abilities and blasts
 
 void EnemyController::ElectricDeath() {
-    if (const eng::Template* t = TemplateNamed(world(), "Electricity")) {
-        eng::Object* body = object().FindChild("TestBody_Body");
-        world().Instantiate(*t, transform().position(), eng::Quat{}, body ? body : &object());
+    if (electricEffect) {
+        eng::Object* body = bodyCol ? &bodyCol->object() : &object();
+        world().Instantiate(*electricEffect, transform().position(), eng::Quat{}, body);
     }
-    PlaySound(SoundNamed("ElectricShock"));
+    PlaySound(electricShockSound);
     SetTint(kElectricTint);
     if (!spawnCont) return;
     // Depth is a drawing order (a turned enemy stands at 50), so the reach is measured in the
@@ -143,7 +134,7 @@ void EnemyController::ElectricDeath() {
     const eng::Vec2 here = transform().position().xy();
     for (EnemyController* e : spawnCont->GetCurrentEnemies()) {
         if (!e || e->isDead) continue;
-        if (eng::Vec2::Distance(e->transform().position().xy(), here) >= kElectricReach) continue;
+        if (eng::Vec2::Distance(e->transform().position().xy(), here) >= electricReach) continue;
         e->StartRoutine(e->Die());
         e->ElectricDeath();
     }
@@ -151,15 +142,16 @@ void EnemyController::ElectricDeath() {
 
 void EnemyController::FireExplosion(eng::Vec3 direction) {
     PlaySound(fireAbilitySound);
-    if (spawnCont) spawnCont->Explosion(transform().position(), kFireBlastRadius, this);
-    if (const eng::Template* t = TemplateNamed(world(), "FireAbilityDebris")) {
-        const int n = world().random().Range(10, 15);
+    if (spawnCont) spawnCont->Explosion(transform().position(), fireBlastRadius, this);
+    if (fireAbilityDebris) {
+        const int n = world().random().Range(fireDebrisMin, fireDebrisMax);
         for (int i = 0; i < n; ++i) {
-            eng::Object* debris = world().Instantiate(*t, transform().position(), eng::Quat{});
+            eng::Object* debris =
+                world().Instantiate(*fireAbilityDebris, transform().position(), eng::Quat{});
             if (!debris) break;
             const float a = world().random().Range(-0.5f, 0.5f), b = world().random().Range(-0.5f, 0.5f);
             if (auto* body = debris->GetComponent<eng::RigidBody2D>())
-                body->AddForce(eng::Vec2{direction.x + a, direction.y + b} * kFireDebrisForce);
+                body->AddForce(eng::Vec2{direction.x + a, direction.y + b} * fireDebrisForce);
         }
     }
     if (fireAbilityMarker) world().Destroy(fireAbilityMarker.get());
@@ -170,7 +162,7 @@ void EnemyController::HitByShockWave(eng::Vec3 diff) {
     StartRoutine(Die());
     const eng::Vec2 d{diff.x, diff.y};
     // At the very centre there is no "away": the blast throws the body straight up.
-    const eng::Vec2 v = d.Length() > 1e-6f ? d.Normalized() * kShockWaveSpeed : eng::Vec2{0, kShockWaveSpeed};
+    const eng::Vec2 v = d.Length() > 1e-6f ? d.Normalized() * shockWaveSpeed : eng::Vec2{0, shockWaveSpeed};
     for (auto& r : rigs)
         if (r) r->SetVelocity(v);
 }
@@ -181,13 +173,13 @@ void EnemyController::Freeze() {
 
 eng::Routine EnemyController::FreezeEnumerator() {
     const float previous = freezeTime;
-    freezeTime = kFreezeTime;
+    freezeTime = freezeDuration;
     if (previous != 0) co_return;
 
     Stop();
-    if (const eng::Template* t = TemplateNamed(world(), "SnowEffect")) {
+    if (freezeEffect) {
         const eng::Vec3 p = transform().position();
-        world().Instantiate(*t, {p.x, p.y, 0}, eng::Quat{});
+        world().Instantiate(*freezeEffect, {p.x, p.y, 0}, eng::Quat{});
     }
     if (anim) anim->speed = 0;
     canAttack = false;

@@ -15,15 +15,15 @@ void EnemyDump::Awake() {
         nlohmann::json list = nlohmann::json::array();
         world().ForEach<EnemyController>([&](EnemyController& e) {
             const eng::Vec3 p = e.transform().position();
-            list.push_back({{"ID", e.ID},
+            list.push_back({{"ID", e.GetID()},
                             {"type", e.type().name},
                             {"position", {p.x, p.y}},
-                            {"isHit", e.isHit},
-                            {"isDead", e.isDead},
-                            {"isEscaping", e.isEscaping},
-                            {"isRunning", e.isRunning},
-                            {"toLeft", e.toLeft},
-                            {"freezeTime", e.freezeTime}});
+                            {"isHit", e.GetIsHit()},
+                            {"isDead", e.GetIsDead()},
+                            {"isEscaping", e.GetIsEscaping()},
+                            {"isRunning", e.GetIsRunning()},
+                            {"toLeft", e.GetToLeft()},
+                            {"freezeTime", e.GetFreezeTime()}});
         });
         out["enemies"] = std::move(list);
     });

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "arena/PhysicsLayers.h"
 #include "audio/AudioController.h"
 #include "platform/Object.h"
-#include "platform/Resources.h"
 #include "platform/Settings.h"
 #include "platform/Template.h"
 #include "platform/World.h"
@@ -15,6 +15,7 @@
 #include "platform/physics/RigidBody2D.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
+#include "player/Ability.h"
 #include "weapons/ShieldController.h"
 #include "weapons/WeaponController.h"
 
@@ -22,14 +23,6 @@ namespace {
 
 const bool kRegistered = eng::RegisterComponent<Enemy_knight>("Enemy_knight");
 
-// The dash: on the knight's own layer, through the player.
-constexpr int kDashLayer = 13;
-// Speed the knight keeps, along its flight, once it has passed the player.
-constexpr float kDashEndSpeed = 100;
-// How long the shield stays immune and the trail glows after the dash.
-constexpr float kDashAfterglow = 0.5f;
-// Before the knight runs again after landing.
-constexpr float kLandingWait = 0.5f;
 // The aiming pivot's rest angle after a dash.
 constexpr float kPivotRestAngle = 45;
 // A dash that makes less headway than this (units/s) for this long (game s) is stopped by
@@ -38,9 +31,6 @@ constexpr float kDashStallSpeed = 1;
 constexpr float kDashStallTime = 0.1f;
 // A dash raises the knight's sprites in front of the others; landing lowers them again.
 constexpr int kDashSortingRaise = 10;
-// Shield life lost by a full hit: 50 at the start of a run, 25 at full difficulty.
-constexpr float kShieldHitBase = 50;
-constexpr float kShieldHitDrop = 25;
 
 // 0 counts as positive, so a player straight above or level does not end the dash at once.
 bool Positive(float v) {
@@ -56,11 +46,19 @@ bool IsFloor(const eng::Collision& c) {
 void Enemy_knight::Settings(eng::SettingsVisitor& s) {
     EnemyController::Settings(s);
     s("attackSound", attackSound);
+    s("shadowAbilityDebris", shadowAbilityDebris);
+    s("windUpGain", windUpGain);
+    s("dashForce", dashForce);
+    s("dashForceGain", dashForceGain);
+    s("dashEndSpeed", dashEndSpeed);
+    s("dashAfterglow", dashAfterglow);
+    s("landingWait", landingWait);
+    s("shieldHitBase", shieldHitBase);
+    s("shieldHitDrop", shieldHitDrop);
 }
 
 void Enemy_knight::Init() {
     eng::Object& root = object();
-    rotateHelper = root.Find("TestBody_Body/RotateHelper");
     // Our own channel carries the wind-up, so its pitch follows this knight's animation and no
     // one else's sound.
     audioSource = root.GetComponentInChildren<eng::AudioSource>();
@@ -74,14 +72,14 @@ void Enemy_knight::Init() {
         for (eng::ParticleSystem* p : systems) swordParticles.emplace_back(p);
         trail = weaponCont->object().GetComponentInChildren<eng::TrailRenderer>(true);
     }
-    if (shieldCont) shieldCont->maxDamage = kShieldHitBase - kShieldHitDrop * timeFactor;
-    isShadowAbilityActive = abilityIndex == 9;
+    if (shieldCont) shieldCont->maxDamage = shieldHitBase - shieldHitDrop * timeFactor;
+    isShadowAbilityActive = abilityIndex == ability::Shadow;
     EnemyController::Init();
 }
 
 void Enemy_knight::CheckAbility(bool onEscape) {
     EnemyController::CheckAbility(onEscape);
-    isShadowAbilityActive = abilityIndex == 9;
+    isShadowAbilityActive = abilityIndex == ability::Shadow;
 }
 
 void Enemy_knight::Attack() {
@@ -117,7 +115,8 @@ eng::Routine Enemy_knight::StartAttack() {
     if (shieldCont) shieldCont->isImmortal = true;
     if (audioCont && attackSound) audioCont->PlaySound(attackSound);
     if (weaponCont) weaponCont->canAttack = true;
-    object().SetLayer(kDashLayer);
+    // The dash: on the knight's own layer, through the player.
+    object().SetLayer(layer::kDash);
 
     JumpOnPlayer(DashForce(timeFactor), true, false);
     if (rig) rig->SetGravityScale(0);
@@ -145,14 +144,13 @@ eng::Routine Enemy_knight::StartAttack() {
     if (rig) {
         rig->SetGravityScale(1);
         // A knight struck down mid-dash falls as it is; a stopped one has no direction to keep.
-        if (!isHit && stalled < kDashStallTime)
-            rig->SetVelocity(rig->velocity().Normalized() * kDashEndSpeed);
+        if (!isHit && stalled < kDashStallTime) rig->SetVelocity(rig->velocity().Normalized() * dashEndSpeed);
     }
     for (std::size_t i = 0; i < swordParticles.size() && i < 2; ++i)
         if (swordParticles[i]) swordParticles[i]->Stop();
     // A dash along the floor never leaves it, so no new touch would tell that it landed.
     if (floorContacts_ > 0) Land();
-    co_await eng::Seconds(kDashAfterglow);
+    co_await eng::Seconds(dashAfterglow);
     if (shieldCont) shieldCont->isImmortal = false;
     if (trail) trail->emitting = false;
 }
@@ -188,7 +186,7 @@ void Enemy_knight::Land() {
 }
 
 eng::Routine Enemy_knight::WaitToRun() {
-    co_await eng::Seconds(kLandingWait);
+    co_await eng::Seconds(landingWait);
     if (isHit) co_return;
     if (rotateHelper) rotateHelper->transform().SetLocalEulerAngles({0, 0, kPivotRestAngle});
     RunSomewhere();
@@ -199,10 +197,9 @@ void Enemy_knight::PlayerCollision(eng::Vec3 collisionDirection) {
     EnemyController::PlayerCollision(collisionDirection);
     // Only the smash that kills it turns it into a shadow, never a touch on its body later.
     if (!isShadowAbilityActive || !firstHit) return;
-    const eng::Template* shadow = world().resources().Get<eng::Template>(kShadowTemplate);
     // Without the shadow's template the knight falls as an ordinary body.
-    if (!shadow) return;
-    world().Instantiate(*shadow, transform().position(), eng::Quat{});
+    if (!shadowAbilityDebris) return;
+    world().Instantiate(*shadowAbilityDebris, transform().position(), eng::Quat{});
     world().Destroy(&object());
 }
 

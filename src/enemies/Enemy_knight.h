@@ -23,12 +23,25 @@ class WeaponController;
 
 class Enemy_knight : public EnemyController {
 public:
-    /// Name of the template the shadow ability leaves behind.
-    static constexpr const char* kShadowTemplate = "ShadowAbilityDebris";
-
     // ---- scene settings ----
     /// Played when the dash starts.
     eng::Asset<eng::AudioClip> attackSound;
+    eng::TemplateRef shadowAbilityDebris;
+    /// Wind-up speed (animation and sound) is 1 + windUpGain x timeFactor.
+    float windUpGain = 4;
+    /// Force factor of the dash's leap: dashForce x (1 + dashForceGain x timeFactor).
+    float dashForce = 2000;
+    float dashForceGain = 0.25f;
+    /// Speed the knight keeps, along its flight, once it has passed the player.
+    float dashEndSpeed = 100;
+    /// How long the shield stays immune and the trail glows after the dash.
+    float dashAfterglow = 0.5f;
+    /// Before the knight runs again after landing.
+    float landingWait = 0.5f;
+    /// Shield life lost by a full hit: shieldHitBase at the start of a run, shieldHitBase -
+    /// shieldHitDrop at full difficulty.
+    float shieldHitBase = 50;
+    float shieldHitDrop = 25;
 
     // ---- found at start-up ----
     /// The channel that plays the wind-up sound (its clip), pitched to the animation.
@@ -38,8 +51,6 @@ public:
     /// Every particle effect under the sword; the first two play during the dash.
     std::vector<eng::Ref<eng::ParticleSystem>> swordParticles;
     eng::Ref<eng::TrailRenderer> trail;
-    /// The aiming pivot, turned back after a dash.
-    eng::Ref<eng::Object> rotateHelper;
 
     // ---- state ----
     bool canKnightAttack = false;
@@ -71,9 +82,15 @@ public:
     void Settings(eng::SettingsVisitor& s) override;
 
     /// Wind-up speed for a difficulty: animation speed and sound pitch.
-    static float WindUpSpeed(float timeFactor) { return 4 * timeFactor + 1; }
+    float WindUpSpeed(float factor) const { return windUpGain * factor + 1; }
     /// Force factor of the dash's leap.
-    static float DashForce(float timeFactor) { return (0.25f * timeFactor + 1) * 2000; }
+    float DashForce(float factor) const { return (dashForceGain * factor + 1) * dashForce; }
+    /// The aiming pivot, turned back after a dash.
+    eng::Object* GetRotateHelper() const { return rotateHelper.get(); }
+    bool GetHasAttacked() const { return hasAttacked; }
+    bool GetCanRun() const { return canRun; }
+    bool GetCanAttack() const { return canAttack; }
+    bool GetGameOver() const { return gameOver; }
 
 private:
     /// Back on a floor after a dash: chase again.

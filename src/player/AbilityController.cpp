@@ -4,6 +4,7 @@
 #include "core/GameController.h"
 #include "platform/Object.h"
 #include "platform/World.h"
+#include "player/Ability.h"
 #include "player/PlayerController.h"
 
 namespace {
@@ -11,7 +12,7 @@ const bool kRegistered = eng::RegisterComponent<AbilityController>("AbilityContr
 }
 
 bool AbilityController::IsEnemyAbility(int index) {
-    return index >= 1 && index < kAbilityCount && index != kHealthAbility && index != kComboAbility;
+    return index >= 1 && index < ability::Count && index != ability::Health && index != ability::ComboBlast;
 }
 
 void AbilityController::Start() {
@@ -32,6 +33,7 @@ void AbilityController::StartGame() {
     // Every run sets the spawner's index, -1 when the enemies get nothing: the spawner clears
     // it only at the end of its sweep, which a quick restart may not wait for.
     if (spawnCont) spawnCont->abilityIndex = IsEnemyAbility(index) ? index : -1;
-    if (index == kHealthAbility && gameCont) gameCont->SetHealthAbility();
-    if (index == kComboAbility && gameCont && gameCont->playerCont) gameCont->playerCont->SetComboAbility();
+    if (index == ability::Health && gameCont) gameCont->SetHealthAbility();
+    if (index == ability::ComboBlast && gameCont && gameCont->playerCont)
+        gameCont->playerCont->SetComboAbility();
 }

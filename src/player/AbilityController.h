@@ -10,10 +10,6 @@ class SpawnController;
 
 class AbilityController : public eng::Component {
 public:
-    static constexpr int kAbilityCount = 11;
-    static constexpr int kHealthAbility = 2;
-    static constexpr int kComboAbility = 5;
-
     /// The equipped ability index (0..10); the game controller writes it directly.
     int activeAbility = 0;
 

@@ -21,6 +21,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
+#include "player/Ability.h"
 #include "player/AbilityController.h"
 #include "player/ComboObjectController.h"
 #include "player/HealthBarController.h"
@@ -33,20 +34,10 @@ namespace {
 
 const bool kRegistered = eng::RegisterComponent<PlayerController>("PlayerController");
 
-constexpr float kFollowGain = 50;       // velocity per unit the finger moved since the last step
-constexpr float kSnapInterval = 0.1f;   // game seconds between two snaps to the finger
 constexpr float kSnapDepth = -30;       // the body's depth while it follows
 constexpr float kExplosionDepth = -20;  // the death explosion sits behind the body's depth
-constexpr float kDeathWait = 0.75f;     // game time a revival may come in
 constexpr float kSightRight = 0.75f;    // viewport x beyond which the camera looks right
 constexpr float kSightLeft = 0.25f;
-constexpr float kBurnTime = 1;
-constexpr float kComboWindow = 2;
-constexpr int kComboSignFrom = 3;
-constexpr int kComboBlastFrom = 4;
-constexpr float kComboBlastRadius = 100;
-constexpr int kFanArrows = 8;
-constexpr float kArrowPower = 5000;
 // The explosion outlives a final death long enough for its ring, rays and particles.
 constexpr float kExplosionLinger = 3;
 constexpr int kSignTiltMin = -25, kSignTiltMax = 25;  // whole degrees, the upper bound excluded
@@ -65,6 +56,17 @@ void PlayerController::Settings(eng::SettingsVisitor& s) {
     s("comboBomb", comboBomb);
     s("arrow", arrow);
     s("healthSound", healthSound);
+    s("fire", fire);
+    s("defaultLife", defaultLife);
+    s("followGain", followGain);
+    s("snapInterval", snapInterval);
+    s("burnDuration", burnDuration);
+    s("comboWindow", comboWindow);
+    s("comboSignFrom", comboSignFrom);
+    s("comboBlastFrom", comboBlastFrom);
+    s("comboBlastRadius", comboBlastRadius);
+    s("fanArrows", fanArrows);
+    s("arrowPower", arrowPower);
 }
 
 // ---------------------------------------------------------------- creation and following
@@ -84,7 +86,7 @@ void PlayerController::Awake() {
     shape_ = GetComponent<eng::Collider>();
     trail_ = object().GetComponentInChildren<eng::TrailRenderer>();
     fireParticles_.clear();
-    if (eng::Object* fire = object().FindChild("Fire")) {
+    if (fire) {
         std::vector<eng::ParticleSystem*> found;
         fire->GetComponentsInChildren(found, true);
         for (eng::ParticleSystem* p : found) fireParticles_.emplace_back(p);
@@ -106,8 +108,8 @@ void PlayerController::Awake() {
     StartRoutine(SnapToPointer());
 
     const int look = abilityCont ? abilityCont->activeAbility : 0;
-    if (look >= 0 && look < AbilityController::kAbilityCount &&
-        look < static_cast<int>(abilityEffects.size()) && abilityEffects[static_cast<std::size_t>(look)])
+    if (look >= 0 && look < ability::Count && look < static_cast<int>(abilityEffects.size()) &&
+        abilityEffects[static_cast<std::size_t>(look)])
         w.Instantiate(*abilityEffects[static_cast<std::size_t>(look)], transform().position(), eng::Quat{},
                       &object());
 
@@ -162,7 +164,7 @@ void PlayerController::FixedUpdate() {
     eng::Camera* camera = eng::Camera::Main(world());
     if (!camera) return;
     const eng::Vec2 target = camera->ScreenToWorldPoint({screen, 0}).xy();
-    if (body_) body_->SetVelocity((target - position) * kFollowGain);
+    if (body_) body_->SetVelocity((target - position) * followGain);
     position = target;
 
     const float viewportX = camera->ScreenToViewportPoint({screen, 0}).x;
@@ -178,7 +180,7 @@ eng::Routine PlayerController::SnapToPointer() {
     while (isFollowing) {
         eng::Vec2 at;
         if (PointerWorld(at)) transform().SetPosition({at, kSnapDepth});
-        co_await eng::Seconds(kSnapInterval);
+        co_await eng::Seconds(snapInterval);
     }
 }
 
@@ -201,17 +203,17 @@ void PlayerController::TriggerBurn(int ID) {
 }
 
 eng::Routine PlayerController::Burn(int ID) {
-    for (auto& fire : fireParticles_) {
-        if (!fire || fire->isEmitting()) continue;
-        fire->Stop(false);  // a finished one-shot only starts again from stopped
-        fire->Play(false);
+    for (auto& flames : fireParticles_) {
+        if (!flames || flames->isEmitting()) continue;
+        flames->Stop(false);  // a finished one-shot only starts again from stopped
+        flames->Play(false);
     }
     eng::Clock& clock = world().clock();
     if (isBurning) {
         burnTime += clock.deltaTime();
         co_return;
     }
-    burnTime = kBurnTime;
+    burnTime = burnDuration;
     isBurning = true;
     while (burnTime > 0) {
         const float dt = clock.deltaTime();
@@ -267,7 +269,9 @@ void PlayerController::Die(bool isQuit) {
                 burst->TriggerExplosion(isQuit);
         }
     }
-    StartRoutine(DestroyPlayer(isQuit ? 0.0f : kDeathWait));
+    // The revival may come as long as the game controller's death slow motion lasts.
+    const float deathWait = gameCont ? gameCont->deathWait : GameController::kDefaultDeathWait;
+    StartRoutine(DestroyPlayer(isQuit ? 0.0f : deathWait));
 }
 
 eng::Routine PlayerController::DestroyPlayer(float waitTime) {
@@ -311,13 +315,13 @@ eng::Routine PlayerController::StartCombo(eng::Vec3 at) {
         while (comboWaitTime != 0) co_await eng::NextFrame();
     comboBreaked = false;
     ++comboCount;
-    if (comboCount >= kComboSignFrom) {
+    if (comboCount >= comboSignFrom) {
         if (UICont) UICont->SetCombo(comboCount, at);
         ++comboSum;
     }
-    comboWaitTime = kComboWindow;
+    comboWaitTime = comboWindow;
     if (comboCount != 1) {
-        if (comboCount >= kComboBlastFrom && comboExplosionAbility) AbilityExplosion();
+        if (comboCount >= comboBlastFrom && comboExplosionAbility) AbilityExplosion();
         co_return;
     }
     // The combo's first kill counts its window down; later kills only renew it.
@@ -342,7 +346,7 @@ void PlayerController::SetComboAbility() {
 
 void PlayerController::AbilityExplosion() {
     const eng::Vec3 at = transform().position();
-    if (spawnCont) spawnCont->Explosion(at, kComboBlastRadius, nullptr);
+    if (spawnCont) spawnCont->Explosion(at, comboBlastRadius, nullptr);
     if (shockWave) world().Instantiate(*shockWave, at, eng::Quat{});
     if (comboExplosion) world().Instantiate(*comboExplosion, at, eng::Quat{});
     PlaySound(comboBomb);
@@ -354,10 +358,12 @@ float PlayerController::RoundHalfToEven(float v) {
     return r;
 }
 
-eng::Vec3 PlayerController::ArrowTarget(eng::Vec2 body, float a, int i) {
-    const float quarter = eng::kPi / 4;
-    return {RoundHalfToEven(body.x + std::sin(a + static_cast<float>(i) * quarter)),
-            body.y + std::sin(a + static_cast<float>(i - 2) * quarter), 0};
+eng::Vec3 PlayerController::ArrowTarget(eng::Vec2 body, float a, int i, int count) {
+    // The y term is the x term a quarter turn back: a cosine.
+    const float step = 2 * eng::kPi / static_cast<float>(count);
+    const float quarterTurn = static_cast<float>(count) / 4;
+    return {RoundHalfToEven(body.x + std::sin(a + static_cast<float>(i) * step)),
+            body.y + std::sin(a + (static_cast<float>(i) - quarterTurn) * step), 0};
 }
 
 void PlayerController::ArrowAbility() {
@@ -367,14 +373,15 @@ void PlayerController::ArrowAbility() {
     const eng::Vec3 at = transform().position();
     const eng::Object* proto = arrow->Prototype();
     const eng::Vec3 scale = proto ? proto->transform().localScale() : eng::Vec3{1, 1, 1};
-    for (int i = 0; i < kFanArrows; ++i) {
-        eng::Object* copy =
-            w.Instantiate(*arrow, at, eng::Quat::Euler({0, 0, static_cast<float>(i) * 45.0f}));
+    for (int i = 0; i < fanArrows; ++i) {
+        eng::Object* copy = w.Instantiate(
+            *arrow, at,
+            eng::Quat::Euler({0, 0, static_cast<float>(i) * 360.0f / static_cast<float>(fanArrows)}));
         if (!copy) continue;
         copy->transform().SetLocalScale(scale * 2.0f);
         // Switching the copy to a fan arrow (one that hurts enemies) is the arrow's own call.
         if (auto* weapon = copy->GetComponent<WeaponController>())
-            weapon->Shoot(kArrowPower, false, true, ArrowTarget(at.xy(), a, i));
+            weapon->Shoot(arrowPower, false, true, ArrowTarget(at.xy(), a, i, fanArrows));
     }
 }
 

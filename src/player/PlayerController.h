@@ -7,6 +7,7 @@
 // fire particle systems under a child named "Fire" (the burn starts them, nothing stops them).
 #include <vector>
 
+#include "enemies/EnemyTypes.h"
 #include "platform/Asset.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
@@ -33,9 +34,7 @@ class UIController;
 
 class PlayerController : public eng::Component {
 public:
-    /// Full life.
-    static constexpr float defaultLife = 40;
-    static constexpr int kEnemyTypes = 11;
+    static constexpr int kEnemyTypes = kEnemyTypeCount;
 
     // ---- scene settings ----
     eng::TemplateRef explosion;
@@ -45,6 +44,25 @@ public:
     eng::Asset<eng::AudioClip> comboBomb;
     eng::TemplateRef arrow;
     eng::Asset<eng::AudioClip> healthSound;
+    /// The fire particle systems' parent, which the burn starts.
+    eng::Ref<eng::Object> fire;
+    /// Full life.
+    float defaultLife = 40;
+    /// Velocity per unit the finger moved since the last physics step.
+    float followGain = 50;
+    /// Game seconds between two snaps to the finger.
+    float snapInterval = 0.1f;
+    /// Seconds a burn lasts (each second takes one life); a new burn while burning adds a frame.
+    float burnDuration = 1;
+    /// Game seconds after a kill in which the next kill continues the combo.
+    float comboWindow = 2;
+    /// The kill of a combo from which the sign shows (and counts), and from which the combo
+    /// ability blasts.
+    int comboSignFrom = 3;
+    int comboBlastFrom = 4;
+    float comboBlastRadius = 100;
+    int fanArrows = 8;
+    float arrowPower = 5000;
 
     // ---- state ----
     float life = defaultLife;
@@ -115,8 +133,8 @@ public:
     // ---- pure arithmetic, public for tests ----
     /// Nearest whole number, halves to the even one (2.5 -> 2, 3.5 -> 4, -0.5 -> -0).
     static float RoundHalfToEven(float v);
-    /// Where fan arrow `i` (0..7) is shot for the fan's random turn `a` (radians) from `body`.
-    static eng::Vec3 ArrowTarget(eng::Vec2 body, float a, int i);
+    /// Where fan arrow `i` (0..count-1) is shot for the fan's random turn `a` (radians) from `body`.
+    static eng::Vec3 ArrowTarget(eng::Vec2 body, float a, int i, int count);
     /// The fire particle systems the burn starts (found at creation).
     const std::vector<eng::Ref<eng::ParticleSystem>>& fireParticles() const { return fireParticles_; }
     /// The death explosion made by the latest Die, while it exists.

@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "arena/PhysicsLayers.h"
 #include "platform/Object.h"
 #include "platform/Random.h"
+#include "platform/Settings.h"
 #include "platform/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody2D.h"
@@ -14,15 +16,14 @@ namespace {
 
 const bool kRegistered = eng::RegisterComponent<GadgetController>("GadgetController");
 
-// Dropped and thrown items.
-constexpr int kDroppedLayer = 15;
 // A dropped item is drawn in front of the living, like the body it fell from.
 constexpr int kDroppedSortingRaise = 10;
-// Debris lies this long (game time), then goes: otherwise every fallen sword and shield would stay
-// in the physics world for the rest of the session.
-constexpr float kDebrisLifetime = 8;
 
 }  // namespace
+
+void GadgetController::Settings(eng::SettingsVisitor& s) {
+    s("debrisLifetime", debrisLifetime);
+}
 
 void GadgetController::Awake() {
     FindBodyAndShape();
@@ -48,7 +49,7 @@ void GadgetController::Drop(bool withVelocity) {
     object().GetComponentsInChildren(sprites, true);
     for (eng::SpriteRenderer* s : sprites) s->sortingOrder += kDroppedSortingRaise;
 
-    object().SetLayer(kDroppedLayer);
+    object().SetLayer(layer::kItems);
     if (rig) {
         rig->SetBodyType(eng::BodyType2D::Dynamic);
         rig->SetGravityScale(1);
@@ -67,5 +68,5 @@ void GadgetController::Drop(bool withVelocity) {
     // What is left is inert debris: no sparks, no behaviour.
     DestroyParticles();
     world().Destroy(this);
-    world().Destroy(&object(), kDebrisLifetime);
+    world().Destroy(&object(), debrisLifetime);
 }

@@ -12,10 +12,17 @@ class RigidBody2D;
 
 class GadgetController : public eng::Component {
 public:
+    // ---- scene settings ----
+    /// A dropped item lies this long (game time), then goes: otherwise every fallen sword and
+    /// shield would stay in the physics world for the rest of the session.
+    float debrisLifetime = 8;
+
     // ---- state (found at creation) ----
     eng::Ref<eng::RigidBody2D> rig;
     eng::Ref<eng::Collider> col;
 
+    /// Subclasses that declare settings call this one too.
+    void Settings(eng::SettingsVisitor& s) override;
     /// Creation: finds the item's own body and shape.
     void Awake() override;
     /// The item falls off its carrier: solid, dynamic, on the dropped-items layer, with its

@@ -15,8 +15,6 @@ namespace {
 
 const bool kRegistered = eng::RegisterComponent<ShieldController>("ShieldController");
 
-constexpr float kFullLife = 100;
-constexpr float kFullHitDamage = 50;
 // Where the breaking burst is drawn: in front of the fighters.
 constexpr float kBreakDepth = -50;
 
@@ -34,20 +32,23 @@ bool IsPlayer(eng::Collider& c) {
 }  // namespace
 
 void ShieldController::Settings(eng::SettingsVisitor& s) {
+    GadgetController::Settings(s);
     s("hitSound", hitSound);
     s("breakSound", breakSound);
     s("particles", particles);
     s("hitParticles", hitParticles);
+    s("fullLife", fullLife);
+    s("fullHitDamage", fullHitDamage);
 }
 
 void ShieldController::Awake() {
     GadgetController::Awake();
     audioCont = world().FindObjectOfType<AudioController>();
-    life = kFullLife;
-    maxDamage = kFullHitDamage;
+    life = fullLife;
+    maxDamage = fullHitDamage;
     knight = object().Root()->GetComponent<Enemy_knight>();
     // The knight sets its own value at start-up, after this: the copy is what it was before.
-    maxCollisionPower = knight ? knight->maxCollisionPower : 0;
+    maxCollisionPower = knight ? knight->GetMaxCollisionPower() : 0;
 }
 
 void ShieldController::OnTriggerEnter(eng::Collider& other) {

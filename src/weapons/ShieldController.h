@@ -22,15 +22,19 @@ public:
     eng::TemplateRef particles;
     /// Made at the shield on every hit.
     eng::TemplateRef hitParticles;
+    /// The shield's life when it is made, and what a full-strength hit takes until the knight
+    /// sets its own value.
+    float fullLife = 100;
+    float fullHitDamage = 50;
 
     // ---- collaborators ----
     eng::Ref<AudioController> audioCont;
     eng::Ref<Enemy_knight> knight;
 
     // ---- state ----
-    float life = 100;
+    float life = 0;
     /// Life lost by a full-strength hit.
-    float maxDamage = 50;
+    float maxDamage = 0;
     /// Divisor of a hit's strength (a copy of the knight's at creation).
     float maxCollisionPower = 0;
     /// Hits are ignored while true (the knight's dash).

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "arena/PhysicsLayers.h"
 #include "arena/SpawnController.h"
 #include "audio/AudioController.h"
 #include "enemies/EnemyController.h"
@@ -20,10 +21,6 @@ namespace {
 
 const bool kRegistered = eng::RegisterComponent<WeaponController>("WeaponController");
 
-constexpr int kThrownLayer = 15;
-// Speed of a weapon flung off the player by his death blast.
-constexpr float kShockWaveSpeed = 100;
-
 // The collider's own object or, for a shape on a child, the object of the body it moves with.
 bool IsTagged(eng::Collider& other, std::string_view tag) {
     if (other.object().CompareTag(tag)) return true;
@@ -34,6 +31,7 @@ bool IsTagged(eng::Collider& other, std::string_view tag) {
 }  // namespace
 
 void WeaponController::Settings(eng::SettingsVisitor& s) {
+    GadgetController::Settings(s);
     s("damage", damage);
     s("isSticking", isSticking);
     s("isBurning", isBurning);
@@ -58,7 +56,7 @@ void WeaponController::Awake() {
     std::vector<EnemyController*> carriers;
     object().Root()->GetComponentsInChildren(carriers);
     for (EnemyController* e : carriers)
-        if (e->enabled()) ID = e->ID;
+        if (e->enabled()) ID = e->GetID();
 }
 
 void WeaponController::Drop(bool withVelocity) {
@@ -88,7 +86,7 @@ void WeaponController::TriggeredShoot(float shootPower, bool effectedByGravity, 
         rig->SetVelocity((targetPos.xy() - from).Normalized() * shootPower);
         if (effectedByGravity) rig->SetGravityScale(1);
     }
-    if (!staysOnLayer) object().SetLayer(kThrownLayer);
+    if (!staysOnLayer) object().SetLayer(layer::kItems);
     if (isRicocheting) {
         if (col) col->SetTrigger(false);
         if (rig) rig->AddTorque(static_cast<float>(world().random().Range(-180, 180)));
@@ -102,7 +100,9 @@ void WeaponController::HitByShockWave(eng::Vec3 diff) {
     const float length = diff.xy().Length();
     // Straight up when the blast's centre is the weapon itself.
     const eng::Vec2 direction = length > 1e-6f ? diff.xy() / length : eng::Vec2{0, 1};
-    rig->SetVelocity(direction * kShockWaveSpeed);
+    // Flung off the player by his death blast, as fast as the arena's blasts throw bodies.
+    rig->SetVelocity(direction *
+                     (spawnCont ? spawnCont->GetShockWaveSpeed() : SpawnController::kDefaultShockWaveSpeed));
 }
 
 void WeaponController::StickToPlayer() {

@@ -19,6 +19,7 @@
 #include "core/GameController.h"
 #include "core/SaveAndLoad.h"
 #include "enemies/EnemyController.h"
+#include "enemies/enemy_access.h"
 #include "platform/Log.h"
 #include "platform/Storage.h"
 #include "platform/Template.h"
@@ -29,7 +30,7 @@ namespace arena_test {
 struct ArenaTestEnemy;
 inline std::vector<eng::Ref<ArenaTestEnemy>>* gMade = nullptr;
 
-struct ArenaTestEnemy : EnemyController {
+struct ArenaTestEnemy : enemy_access::Exposed<EnemyController> {
     double madeAt = 0;  // game time of creation
     void Awake() override {
         EnemyController::Awake();

@@ -438,7 +438,7 @@ protected:
             gc->ResumeGame();
         } else {
             gc->GameOver(std::vector<float>(11, 0.0f), {}, false);
-            GameSeconds(GameController::kDeathWait);
+            GameSeconds(gc->deathWait);
         }
         GameSeconds(0.5);
     }

@@ -143,8 +143,8 @@ TEST_F(GameLaunch, AControllerAloneRunsEverything) {
     gc->ResumeGame();
     gc->GameOver(std::vector<float>(11, 1.0f), {3, 4}, false);
     gc->ShowRewardedAd(1);  // no bridge: time must not stop
-    EXPECT_EQ(world.clock().timeScale(), GameController::kDeathTimeScale);
-    GameSeconds(GameController::kDeathWait);
+    EXPECT_EQ(world.clock().timeScale(), gc->deathTimeScale);
+    GameSeconds(gc->deathWait);
     GameSeconds(0.5);
     EXPECT_EQ(watch->Take(), 1);
     EXPECT_EQ(watch->Read().gameNumber, 1);

@@ -212,7 +212,7 @@ TEST_P(EndOfRun, StarsExperienceBestsAndMarks) {
         RealJump(3);  // the quit confirmation takes a while: not part of the run
     }
     gc->GameOver(std::vector<float>(11, 0.0f), {}, c.quit);
-    if (!c.quit) GameSeconds(GameController::kDeathWait);
+    if (!c.quit) GameSeconds(gc->deathWait);
     EXPECT_EQ(gc->starReward, c.starReward);
     EXPECT_EQ(gc->waitingExp, c.waitingExp);
     EXPECT_NEAR(gc->data.highScoreTime, c.storedBestTime, 1e-4);
@@ -257,11 +257,11 @@ TEST_F(SpineTest, TheDeathRunsInSlowMotionForThreeQuartersOfASecondOfGameTime) {
     gc->GameOver(damage, {12, -4}, false);
     EXPECT_EQ(From(calls, mark), (std::vector<std::string>{"camera.ZoomOnPlayer 0.8 12 -4 1",
                                                            "audio.GameOver", "ui.GameOver 0"}));
-    EXPECT_EQ(world.clock().timeScale(), GameController::kDeathTimeScale);
+    EXPECT_EQ(world.clock().timeScale(), gc->deathTimeScale);
     EXPECT_STREQ(gc->ScreenState(), "dying");
     Frames(191);  // 0.746 s of game time, 2.98 s of real time
     EXPECT_FALSE(gc->gameOver);
-    EXPECT_EQ(world.clock().timeScale(), GameController::kDeathTimeScale);
+    EXPECT_EQ(world.clock().timeScale(), gc->deathTimeScale);
     mark = calls.size();
     Frames(1);
     EXPECT_EQ(world.clock().timeScale(), 1);
@@ -334,7 +334,7 @@ TEST_F(SpineTest, AWatchedVideoRevivesAndTheVideoDoesNotCountOnTheClock) {
     EXPECT_NEAR(gc->GetCurrentTime(), 12, 1e-3);  // 10 s of play and 2 s of dying
     RealJump(6);
     gc->GameOver(std::vector<float>(11, 0.0f), {}, false);
-    GameSeconds(GameController::kDeathWait);
+    GameSeconds(gc->deathWait);
     EXPECT_TRUE(gc->gameOver);
     EXPECT_EQ(gc->currentGameTime, 18);
     EXPECT_EQ(gc->adCounter, 1);
@@ -364,7 +364,7 @@ TEST_F(SpineTest, AVideoFinishedAfterTheDeathWaitDoesNotRevive) {
     Launch();
     gc->StartGame();
     gc->GameOver(std::vector<float>(11, 0.0f), {}, false);
-    GameSeconds(GameController::kDeathWait);
+    GameSeconds(gc->deathWait);
     ASSERT_TRUE(gc->gameOver);
     gc->ShowRewardedAd(1);
     EXPECT_EQ(world.clock().timeScale(), 1);

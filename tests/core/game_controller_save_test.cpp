@@ -145,7 +145,7 @@ TEST_F(SpineTest, TheEndOfARunWritesTwiceAtItsTwoMoments) {
     std::vector<float> damage(11, 0.0f);
     damage[4] = 12.5f;
     gc->GameOver(damage, {}, false);
-    GameSeconds(GameController::kDeathWait);
+    GameSeconds(gc->deathWait);
     EXPECT_TRUE(gc->gameOver);
     EXPECT_EQ(watch->Take(), 0);  // bookkeeping done, nothing written yet
     EXPECT_EQ(gc->data.gameNumber, 1);
@@ -199,7 +199,7 @@ TEST_F(SpineTest, TheStarsSaveKeepsProgressMadeAfterTheHandOver) {
     challenge->current[1].isOneRun = false;
     RealJump(10);
     gc->GameOver(std::vector<float>(11, 0.0f), {}, false);
-    GameSeconds(GameController::kDeathWait + 0.2);
+    GameSeconds(gc->deathWait + 0.2);
     ASSERT_TRUE(gc->waitingNewChallenges);
     challenge->next[1].challengeData += 7;
     watch->Take();
@@ -258,7 +258,7 @@ TEST_P(LevelUps, UnlockEachNewLevelsAbilityInAscendingOrder) {
     RealJump(1);
     calls.clear();
     gc->GameOver(std::vector<float>(11, 0.0f), {}, false);
-    GameSeconds(GameController::kDeathWait);
+    GameSeconds(gc->deathWait);
 
     std::vector<std::string> unlocks;
     for (auto& l : calls)

@@ -17,6 +17,7 @@
 #include "core/GameController.h"
 #include "core/SaveAndLoad.h"
 #include "enemies/EnemyController.h"
+#include "enemies/enemy_access.h"
 #include "platform/Resources.h"
 #include "platform/Storage.h"
 #include "platform/Template.h"
@@ -35,7 +36,7 @@
 namespace enemy_test {
 
 /// An enemy type that only counts its attacks.
-struct TestEnemy : EnemyController {
+struct TestEnemy : enemy_access::Exposed<EnemyController> {
     int attacks = 0;
     void Attack() override { ++attacks; }
 };
@@ -163,6 +164,7 @@ protected:
         auto* e = root->AddComponent<TestEnemy>();
         e->ID = o.ID;
         e->attackRange = o.attackRange;
+        enemy_access::ApplyTemplateNames(w, *e);
         // What the spawner writes before the first frame.
         e->SetIsAmbient(o.ambient);
         e->SetAbilityIndex(o.abilityIndex);

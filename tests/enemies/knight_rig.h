@@ -3,6 +3,7 @@
 // its own sound channel), the torso with its aiming pivot, a sword in the right hand and a shield
 // in front, in the left. Facing left, as a new enemy does, so the shield is on its -x side.
 #include "enemies/Enemy_knight.h"
+#include "enemies/enemy_access.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "weapons/ShieldController.h"
@@ -12,8 +13,11 @@ namespace knight_test {
 
 using namespace weapon_test;
 
+/// A knight whose state the tests may read and set up.
+struct TestKnight : enemy_access::Exposed<Enemy_knight> {};
+
 struct KnightRig {
-    Enemy_knight* knight = nullptr;
+    TestKnight* knight = nullptr;
     WeaponController* sword = nullptr;
     ShieldController* shield = nullptr;
     eng::RigidBody2D* body = nullptr;
@@ -45,7 +49,7 @@ inline KnightRig MakeKnight(eng::World& w, eng::Vec2 pos, int attackRange = 30) 
     root->AddComponent<eng::Animator>();
     auto* channel = root->AddComponent<eng::AudioSource>();
     channel->SetClip(w.resources().Get<eng::AudioClip>("KnightWindUp"));
-    k.knight = root->AddComponent<Enemy_knight>();
+    k.knight = root->AddComponent<TestKnight>();
     k.knight->attackRange = attackRange;
     k.knight->ID = 0;
     k.knight->attackSound =
@@ -74,6 +78,7 @@ inline KnightRig MakeKnight(eng::World& w, eng::Vec2 pos, int attackRange = 30) 
         eng::Asset<eng::AudioClip>(w.resources().Get<eng::AudioClip>("ShieldHit"), "ShieldHit");
     k.shield->breakSound =
         eng::Asset<eng::AudioClip>(w.resources().Get<eng::AudioClip>("ShieldBreak"), "ShieldBreak");
+    enemy_access::ApplyTemplateNames(w, *k.knight);
     return k;
 }
 

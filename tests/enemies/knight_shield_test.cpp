@@ -31,6 +31,8 @@ struct KnightShieldWorld : ::testing::Test {
         k = MakeKnight(w, {0, 10}, 300);
         k.knight->timeFactor = timeFactor;
         k.knight->abilityIndex = abilityIndex;
+        if (const Template* shadow = w.resources().Get<Template>("ShadowAbilityDebris"))
+            k.knight->shadowAbilityDebris = TemplateRef(shadow, "ShadowAbilityDebris");
         Steps(w, 1);
     }
     auto* PlayerBody() { return player->object().GetComponent<RigidBody2D>(); }

@@ -28,14 +28,14 @@ struct KnightTemplate : ::testing::Test {
         Object* o = w.Instantiate(*t, {0, 10, 0}, Quat{});
         knight = o->GetComponent<Enemy_knight>();
         ASSERT_NE(knight, nullptr);
-        knight->timeFactor = timeFactor;
+        knight->SetTimeFactor(timeFactor);
         Steps(w, 1);
     }
 };
 
 TEST_F(KnightTemplate, CarriesItsSwordShieldTrailSparksAndWindUpSound) {
     Build({-200, 40});
-    EXPECT_EQ(knight->ID, 0);
+    EXPECT_EQ(knight->GetID(), 0);
     EXPECT_EQ(knight->object().tag(), "Enemy");
     ASSERT_TRUE(knight->weaponCont);
     ASSERT_TRUE(knight->shieldCont);
@@ -49,7 +49,7 @@ TEST_F(KnightTemplate, CarriesItsSwordShieldTrailSparksAndWindUpSound) {
     ASSERT_TRUE(knight->audioSource);
     EXPECT_EQ(knight->audioSource->clip.name, "KnightWindUp");
     EXPECT_TRUE(knight->attackSound);
-    EXPECT_TRUE(knight->rotateHelper);
+    EXPECT_TRUE(knight->GetRotateHelper());
 
     WeaponController& sword = *knight->weaponCont;
     EXPECT_EQ(sword.ID, 0);  // charged to the knight

@@ -295,7 +295,7 @@ TEST(ArrowTargets, TheBodyPlusASineWithOnlyXRounded) {
                   Row{{1.5f, 0}, 0, 0, 2, -1},  // 1.5 + 0: half, up to the even 2
                   Row{{2.5f, 0}, 0, 0, 2, -1},  // 2.5: down to the even 2
                   Row{{-3, 5}, -pi / 8, 3, -2, 5 + std::sin(-pi / 8 + pi / 4)}}) {
-        const eng::Vec3 t = PlayerController::ArrowTarget(r.body, r.a, r.i);
+        const eng::Vec3 t = PlayerController::ArrowTarget(r.body, r.a, r.i, 8);
         EXPECT_FLOAT_EQ(t.x, r.x) << r.i;
         EXPECT_NEAR(t.y, r.y, 1e-5f) << r.i;
         EXPECT_EQ(t.z, 0);

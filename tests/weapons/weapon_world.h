@@ -7,6 +7,7 @@
 
 #include "audio/AudioController.h"
 #include "enemies/EnemyController.h"
+#include "enemies/enemy_access.h"
 #include "platform/Object.h"
 #include "platform/World.h"
 #include "platform/audio/AudioClip.h"
@@ -49,7 +50,7 @@ struct PlayerProbe : PlayerController {
 };
 
 /// An enemy type that only counts its attacks.
-struct ProbeEnemy : EnemyController {
+struct ProbeEnemy : enemy_access::Exposed<EnemyController> {
     int attacks = 0;
     void Attack() override { ++attacks; }
 };
@@ -109,6 +110,7 @@ T* MakeEnemy(eng::World& w, eng::Vec2 pos, int ID = 0) {
     o->AddComponent<eng::BoxCollider2D>()->SetSize({10, 20});
     T* e = o->AddComponent<T>();
     e->ID = ID;
+    enemy_access::ApplyTemplateNames(w, *e);
     return e;
 }
 
