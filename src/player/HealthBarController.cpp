@@ -5,6 +5,7 @@
 
 #include "core/GameController.h"
 #include "platform/Object.h"
+#include "platform/Settings.h"
 #include "platform/World.h"
 #include "platform/ui/UiImage.h"
 
@@ -29,10 +30,13 @@ eng::Color HealthBarController::GestureColor(float t, float waitTime) {
     return {1 - std::max(0.0f, t - waitTime * 0.5f) / waitTime, std::min(t / (waitTime * 0.5f), 1.0f), 0, 1};
 }
 
+void HealthBarController::Settings(eng::SettingsVisitor& s) {
+    s("hearth", hearth);
+    s("stroke", stroke);
+}
+
 void HealthBarController::Awake() {
     bar = GetComponent<eng::UiImage>();
-    if (eng::Object* h = object().FindChild("Heart")) hearth = h->GetComponent<eng::UiImage>();
-    stroke = object().FindChild("HealthBarStroke");
 
     world().AddDumpSection(this, [this](nlohmann::json& out) {
         const eng::Color c = color();

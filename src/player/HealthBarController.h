@@ -19,10 +19,12 @@ class GameController;
 
 class HealthBarController : public eng::Component {
 public:
-    // ---- parts (found at creation) ----
-    eng::Ref<eng::UiImage> bar;
+    // ---- scene settings: the parts that show and hide with the body ----
     eng::Ref<eng::UiImage> hearth;
     eng::Ref<eng::Object> stroke;
+
+    // ---- found at creation ----
+    eng::Ref<eng::UiImage> bar;
 
     // ---- state ----
     bool isPressed = false;  // the start gesture is being held
@@ -32,6 +34,7 @@ public:
     bool isGreen = false;    // a refill shows: damage reports are dropped meanwhile
 
     // ---- hooks ----
+    void Settings(eng::SettingsVisitor& s) override;
     void Awake() override;
 
     // ---- operations ----

@@ -56,6 +56,7 @@ void PlayerController::Settings(eng::SettingsVisitor& s) {
     s("comboBomb", comboBomb);
     s("arrow", arrow);
     s("healthSound", healthSound);
+    s("comboSign", comboSign);
     s("fire", fire);
     s("defaultLife", defaultLife);
     s("followGain", followGain);
@@ -453,10 +454,10 @@ void PlayerController::AddDriverHooks() {
         int combo = 0;
         if (!(in >> combo) || !(in >> std::ws).eof()) return false;
         PlayerController* p = current();
-        const eng::Template* sign = w->resources().Get<eng::Template>("ComboSign");
-        if (!p || !sign) return false;
+        if (!p || !p->comboSign) return false;
         const float tilt = static_cast<float>(w->random().Range(kSignTiltMin, kSignTiltMax));
-        eng::Object* o = w->Instantiate(*sign, p->transform().position(), eng::Quat::Euler({0, 0, tilt}));
+        eng::Object* o =
+            w->Instantiate(*p->comboSign, p->transform().position(), eng::Quat::Euler({0, 0, tilt}));
         auto* c = o ? o->GetComponent<ComboObjectController>() : nullptr;
         if (!c) return false;
         c->StartRoutine(c->SetText(combo));

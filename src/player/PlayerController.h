@@ -44,6 +44,8 @@ public:
     eng::Asset<eng::AudioClip> comboBomb;
     eng::TemplateRef arrow;
     eng::Asset<eng::AudioClip> healthSound;
+    /// The sign the driver's `combo.show` makes, as the screen flow's combo sign looks.
+    eng::TemplateRef comboSign;
     /// The fire particle systems' parent, which the burn starts.
     eng::Ref<eng::Object> fire;
     /// Full life.
