@@ -25,10 +25,6 @@ const bool kRegistered = eng::RegisterComponent<Enemy_knight>("Enemy_knight");
 
 // The aiming pivot's rest angle after a dash.
 constexpr float kPivotRestAngle = 45;
-// A dash that makes less headway than this (units/s) for this long (game s) is stopped by
-// something it cannot pass, such as a balcony between it and the player above: it ends there.
-constexpr float kDashStallSpeed = 1;
-constexpr float kDashStallTime = 0.1f;
 // A dash raises the knight's sprites in front of the others; landing lowers them again.
 constexpr int kDashSortingRaise = 10;
 
@@ -53,6 +49,8 @@ void Enemy_knight::Settings(eng::SettingsVisitor& s) {
     s("dashEndSpeed", dashEndSpeed);
     s("dashAfterglow", dashAfterglow);
     s("landingWait", landingWait);
+    s("dashStallSpeed", dashStallSpeed);
+    s("dashStallTime", dashStallTime);
     s("shieldHitBase", shieldHitBase);
     s("shieldHitDrop", shieldHitDrop);
 }
@@ -131,12 +129,12 @@ eng::Routine Enemy_knight::StartAttack() {
     // Until the knight has passed the player on either axis.
     float stalled = 0;
     while (Positive(diff.x) == Positive(start.x) && Positive(diff.y) == Positive(start.y) && !gameOver &&
-           !isHit && stalled < kDashStallTime) {
+           !isHit && stalled < dashStallTime) {
         target = PlayerObject();
         if (!target) break;
         diff = (target->transform().position() - transform().position()).xy();
         co_await eng::NextFrame();
-        stalled = rig && rig->speed() < kDashStallSpeed ? stalled + world().clock().deltaTime() : 0;
+        stalled = rig && rig->speed() < dashStallSpeed ? stalled + world().clock().deltaTime() : 0;
     }
 
     if (weaponCont) weaponCont->canAttack = false;
@@ -144,7 +142,7 @@ eng::Routine Enemy_knight::StartAttack() {
     if (rig) {
         rig->SetGravityScale(1);
         // A knight struck down mid-dash falls as it is; a stopped one has no direction to keep.
-        if (!isHit && stalled < kDashStallTime) rig->SetVelocity(rig->velocity().Normalized() * dashEndSpeed);
+        if (!isHit && stalled < dashStallTime) rig->SetVelocity(rig->velocity().Normalized() * dashEndSpeed);
     }
     for (std::size_t i = 0; i < swordParticles.size() && i < 2; ++i)
         if (swordParticles[i]) swordParticles[i]->Stop();

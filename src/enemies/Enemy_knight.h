@@ -38,6 +38,10 @@ public:
     float dashAfterglow = 0.5f;
     /// Before the knight runs again after landing.
     float landingWait = 0.5f;
+    /// A dash that makes less headway than dashStallSpeed (units/s) for dashStallTime (game s) is
+    /// stopped by something it cannot pass, such as a balcony between it and the player above.
+    float dashStallSpeed = 1;
+    float dashStallTime = 0.1f;
     /// Shield life lost by a full hit: shieldHitBase at the start of a run, shieldHitBase -
     /// shieldHitDrop at full difficulty.
     float shieldHitBase = 50;

@@ -4,7 +4,7 @@
 // gesture: while the finger is held on the start button the bar fills up. It keeps no life of
 // its own; the player body tells it the fraction.
 //
-// Lives on the bar's image; its children "Heart" (an image) and "HealthBarStroke" (the frame).
+// Lives on the bar's image; its settings name the heart (an image) and the frame among its children.
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"

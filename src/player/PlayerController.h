@@ -4,7 +4,8 @@
 // controller's template at every run start and destroyed when the run ends.
 //
 // The template carries the body's physics body, collision shape and trail on its root, and its
-// fire particle systems under a child named "Fire" (the burn starts them, nothing stops them).
+// fire particle systems under the child its `fire` setting names (the burn starts them, nothing
+// stops them).
 #include <vector>
 
 #include "enemies/EnemyTypes.h"
