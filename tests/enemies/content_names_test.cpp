@@ -69,6 +69,8 @@ TEST(CheckedNames, EachSoundTemplateAnimationAndLimbTheCodeUsesFailsTheCheckWhen
         {"the electric shock deleted", Delete("sounds/ElectricShock.json"), "ElectricShock"},
         {"the knight's dash sound deleted", Delete("sounds/KnightDash.json"), "KnightDash"},
         {"the refill sound deleted", Delete("sounds/healthUp.json"), "healthUp"},
+        {"the knight's wind-up deleted", Delete("sounds/KnightWindUp.json"), "KnightWindUp"},
+        {"the shield's breaking sound deleted", Delete("sounds/ShieldBreak.json"), "ShieldBreak"},
         {"the hit flash deleted", Delete("templates/effects/HitEffect.json"), "HitEffect"},
         {"the fire marker deleted", Delete("templates/effects/FireAbility.json"), "FireAbility"},
         {"the fire fragments broken", Corrupt("templates/effects/FireAbilityDebris.json"),
