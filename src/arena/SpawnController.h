@@ -20,8 +20,10 @@ class SpawnPoint;
 
 class SpawnController : public eng::Component {
 public:
-    /// What an enemy made without a spawner (tests) takes for the arena's half width and the
+    /// What an enemy made without a spawner (tests) takes for the arena's geometry and the
     /// speed a blast throws bodies at.
+    static constexpr float kDefaultSecondFloorHeight = 69;
+    static constexpr float kDefaultSecondFloorMargin = 10;
     static constexpr float kDefaultLevelBoundary = 270;
     static constexpr float kDefaultShockWaveSpeed = 100;
 
@@ -29,9 +31,9 @@ public:
     eng::TemplateRef healthPack;
     std::vector<eng::TemplateRef> enemies;
     int maxSpawnAmountTime = 240;
-    float secondFloorHeight = 69;
+    float secondFloorHeight = kDefaultSecondFloorHeight;
     /// Above secondFloorHeight minus this counts as on the second floor.
-    float secondFloorMargin = 10;
+    float secondFloorMargin = kDefaultSecondFloorMargin;
     /// Half width of the playable strip: enemies chase targets clamped to it.
     float levelBoundary = kDefaultLevelBoundary;
     /// Speed a blast throws bodies and weapons at.

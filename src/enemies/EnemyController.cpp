@@ -111,10 +111,10 @@ void EnemyController::TasksBeforeStart() {
     isRunning = true;
     // Set only now, after the knight's shield has copied the value it had at creation.
     maxCollisionPower = collisionPower;
-    if (spawnCont) {
-        secondFloorHeight = spawnCont->GetSecondFloorHeight();
-        secondFloorMargin = spawnCont->GetSecondFloorMargin();
-    }
+    secondFloorHeight =
+        spawnCont ? spawnCont->GetSecondFloorHeight() : SpawnController::kDefaultSecondFloorHeight;
+    secondFloorMargin =
+        spawnCont ? spawnCont->GetSecondFloorMargin() : SpawnController::kDefaultSecondFloorMargin;
     RunSomewhere();
     StartRoutine(StartWait());
 }

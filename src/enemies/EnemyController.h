@@ -155,8 +155,9 @@ protected:
     std::vector<eng::Ref<eng::RigidBody2D>> rigs;
 
     // ---- state ----
-    float secondFloorHeight = 69;
-    float secondFloorMargin = 10;
+    // The arena's geometry, copied from the spawner at start-up.
+    float secondFloorHeight = 0;
+    float secondFloorMargin = 0;
     float levelBoundary = 0;
     float maxCollisionPower = 0;
     float runningSpeed = 0;
