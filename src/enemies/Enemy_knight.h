@@ -26,6 +26,7 @@ public:
     // ---- scene settings ----
     /// Played when the dash starts.
     eng::Asset<eng::AudioClip> attackSound;
+    /// What the shadow ability leaves of a smashed knight; without one it falls as a body.
     eng::TemplateRef shadowAbilityDebris;
     /// Wind-up speed (animation and sound) is 1 + windUpGain x timeFactor.
     float windUpGain = 4;
@@ -91,10 +92,6 @@ public:
     float DashForce(float factor) const { return (dashForceGain * factor + 1) * dashForce; }
     /// The aiming pivot, turned back after a dash.
     eng::Object* GetRotateHelper() const { return rotateHelper.get(); }
-    bool GetHasAttacked() const { return hasAttacked; }
-    bool GetCanRun() const { return canRun; }
-    bool GetCanAttack() const { return canAttack; }
-    bool GetGameOver() const { return gameOver; }
 
 private:
     /// Back on a floor after a dash: chase again.
