@@ -12,7 +12,8 @@ const bool kRegistered = eng::RegisterComponent<AbilityController>("AbilityContr
 }
 
 bool AbilityController::IsEnemyAbility(int index) {
-    return index >= 1 && index < ability::Count && index != ability::Health && index != ability::ComboBlast;
+    return index > ability::None && index < ability::Count && index != ability::Health &&
+           index != ability::ComboBlast;
 }
 
 void AbilityController::Start() {
