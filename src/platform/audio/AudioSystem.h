@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/Handle.h"
+#include "platform/Random.h"
 #include "platform/World.h"
 #include "platform/audio/AudioDevice.h"
 
@@ -46,13 +47,17 @@ public:
 
     /// Sounds that are playing now (not paused).
     int playingVoices() const;
+    /// A playback-speed factor up to `semitones` (0..12) either way, from the system's own
+    /// generator: sound variation must not shift the game's seeded draws.
+    float RandomPitchScale(float semitones);
 
     void BeginFrame(World& world) override;
     void EndFrame(World& world) override;
     void Dump(World& world, nlohmann::json& out) override;
 
     // ---- for AudioSource ----
-    VoiceId Play(const AudioClip& clip, AudioSource* owner, float volumeScale, double offset, bool oneShot);
+    VoiceId Play(const AudioClip& clip, AudioSource* owner, float volumeScale, double offset, bool oneShot,
+                 float pitchScale = 1);
     void Stop(VoiceId voice);
     void SetPaused(VoiceId voice, bool paused);
     void Seek(VoiceId voice, double seconds);
@@ -71,6 +76,7 @@ private:
         bool hasOwner = false;  // an owned voice whose owner is gone is stopped
         bool oneShot = false;
         float volumeScale = 1;
+        float pitchScale = 1;
         bool paused = false;
         VoiceParams sent;  // what the device has, so unchanged voices cost nothing per frame
     };
@@ -86,6 +92,7 @@ private:
     float volume_ = 1;
     std::vector<Voice> voices_;
     std::map<std::string, int> started_;  // by clip name, for the dump
+    Random pitchRandom_;
 };
 
 }  // namespace eng
