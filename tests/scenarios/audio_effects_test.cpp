@@ -1,6 +1,6 @@
 // The sounds of a run in the real binary's capture, music muted so the effects stand alone: the
 // charge of the start gesture rising, the menu's scenery screaming as it flees, a knight's dash
-// and sword, and a swipe that strikes its shield and punches it dead.
+// and sword, a swipe that strikes its shield and punches it dead, and a crowd struck at once.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -105,4 +105,26 @@ TEST(AudioEffects, ASwipeStrikesTheShieldAndPunchesTheKnightDead) {
     EXPECT_GE(HeardStarts(d, cap, "ShieldHit"), 1);
     EXPECT_EQ(HeardStarts(d, cap, "Punch0"), 1) << "one death, one punch";
     EXPECT_EQ(l.err, "");
+}
+
+TEST(AudioEffects, ACrowdStruckInOneFrameIsAFewPunchesNotOneForEachKnight) {
+    const std::string file = FreshDir("audio-fx-crowd") + "/crowd.wav";
+    const std::string script =
+        "set audio.mute music\nset spawn.test 0\nset spawn.maxtime 1\nset healthbar.press 1\nwait 2.2\n"
+        "set player.immortal 1\nwait 20\nset audio.capture " +
+        file + "\ndump\nset spawn.throw 0 200\nframes 1\ndump\nwait 1\ndump\nset audio.capture off\n";
+    const Listened l = RunArena(script, "0.05", file);
+    ASSERT_EQ(l.exitCode, 0) << l.err;
+    const std::vector<nlohmann::json>& d = l.dumps;
+    ASSERT_EQ(d.size(), 3u);
+    const int killed =
+        d[1]["gameController"]["killSum"].get<int>() - d[0]["gameController"]["killSum"].get<int>();
+    ASSERT_GE(killed, 6) << "a crowd";
+    const int punches = StartedLike(d[1], "Punch0") - StartedLike(d[0], "Punch0");
+    EXPECT_GE(punches, 1);
+    EXPECT_LE(punches, 3) << "one of each punch in the frame";
+    EXPECT_GT(l.capture.Rms(RealTime(d[0]), RealTime(d[2])), kHeard);
+    float peak = 0;
+    for (float v : l.capture.samples) peak = std::max(peak, std::abs(v));
+    EXPECT_LE(peak, 1.0f);
 }

@@ -21,7 +21,8 @@ AudioSource::AudioSource(const AudioSource& o)
       mute(o.mute),
       playOnAwake(o.playOnAwake),
       voicesPerClip(o.voicesPerClip),
-      pitchVariation(o.pitchVariation) {}
+      pitchVariation(o.pitchVariation),
+      stackedVolume(o.stackedVolume) {}
 
 AudioSystem& AudioSource::Audio() {
     if (!system_) system_ = &AudioSystem::Of(world());
@@ -70,6 +71,8 @@ void AudioSource::PlayOneShot(const AudioClip* sound, float volumeScale) {
             oneShots_.erase(oldest);
         }
     }
+    for (const OneShot& v : oneShots_)
+        if (v.frame == frame) volumeScale *= std::clamp(stackedVolume, 0.0f, 1.0f);
     const float pitchScale = pitchVariation > 0 ? a.RandomPitchScale(pitchVariation) : 1.0f;
     if (VoiceId v = a.Play(*sound, this, volumeScale, 0, true, pitchScale))
         oneShots_.push_back({v, sound, frame});
@@ -159,6 +162,7 @@ void AudioSource::Settings(SettingsVisitor& s) {
     s("playOnAwake", playOnAwake);
     s("voicesPerClip", voicesPerClip);
     s("pitchVariation", pitchVariation);
+    s("stackedVolume", stackedVolume);
 }
 
 }  // namespace eng

@@ -2,7 +2,8 @@
 // A sound player on a scene object: one clip of its own (Play, Stop, Pause, loop, seek) plus any
 // number of overlapping one-shots. Volume, pitch, loop and mute may be changed at any time and
 // apply to what is playing from the end of the frame. Settings: clip, volume, pitch, loop, mute,
-// playOnAwake, voicesPerClip, pitchVariation. Disabling or destroying the object stops its sounds.
+// playOnAwake, voicesPerClip, pitchVariation, stackedVolume. Disabling or destroying the object stops its
+// sounds.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -34,6 +35,9 @@ public:
     /// Each one-shot plays up to this many semitones off the source's pitch, drawn at random, so
     /// repeated hits do not sound like one sample on a loop. 0..12.
     float pitchVariation = 0;
+    /// Each further one-shot started in the same frame plays at this share of the one before it
+    /// (0..1; 1: all alike), so a crowd struck at once stays below full scale.
+    float stackedVolume = 1;
 
     AudioSource() = default;
     /// Copies the settings; the copy plays nothing yet.

@@ -108,3 +108,26 @@ TEST(AudioLimiter, AMixPastFullScaleIsTurnedDownNotClipped) {
     // Still a tone at full loudness, not a square wave of clipped tops.
     EXPECT_NEAR(audiotest::Rms(wav.samples, 0.1, 0.4), 1 / std::sqrt(2.0), 0.06);
 }
+
+TEST(AudioStack, OneShotsStartedTogetherPlayQuieterOneAfterAnother) {
+    audiotest::TempDir dir;
+    const auto file = dir.path / "stack.wav";
+    AudioClip a = audiotest::Tone(0.5, 0.2f, "A"), b = audiotest::Tone(0.5, 0.2f, "B"),
+              c = audiotest::Tone(0.5, 0.2f, "C");
+    {
+        World w;
+        AudioSystem::Of(w);
+        ASSERT_EQ(w.ApplyTestSetting("audio.capture", file.string()), 0);
+        auto* s = w.CreateObject("Sound")->AddComponent<AudioSource>();
+        s->stackedVolume = 0.5f;
+        for (const AudioClip* clip : {&a, &b, &c}) s->PlayOneShot(clip);  // in step: amplitudes add
+        Frames(w, 30);
+        for (const AudioClip* clip : {&a, &b}) s->PlayOneShot(clip);  // a later frame starts afresh
+        Frames(w, 30);
+    }
+    WavData wav;
+    std::string error;
+    ASSERT_TRUE(ReadWav(file, wav, error)) << error;
+    EXPECT_NEAR(audiotest::Rms(wav.samples, 0.05, 0.45), 0.2 * (1 + 0.5 + 0.25) / std::sqrt(2.0), 0.01);
+    EXPECT_NEAR(audiotest::Rms(wav.samples, 0.65, 1.05), 0.2 * (1 + 0.5) / std::sqrt(2.0), 0.01);
+}
