@@ -11,6 +11,7 @@
 #include "platform/World.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 
 namespace {
 
@@ -34,12 +35,14 @@ void AudioController::Settings(eng::SettingsVisitor& s) {
     s("afterRunRestMin", afterRunRestMin);
     s("afterRunRestMax", afterRunRestMax);
     s("oneMoreChanceTime", oneMoreChanceTime);
+    s("voicesPerClip", voicesPerClip);
 }
 
 void AudioController::Awake() {
     musicSource = GetComponent<eng::AudioSource>();
     if (eng::Object* child = object().FindChild("SoundSource"))
         soundSource = child->GetComponent<eng::AudioSource>();
+    eng::AudioSystem::Of(world()).SetVoicesPerClip(voicesPerClip);
     world().AddDumpSection(this, [this](nlohmann::json& out) { DumpState(out["audio"]); });
     AddDriverHooks();
 }

@@ -37,6 +37,8 @@ public:
     int afterRunRestMax = 14;
     /// Seconds of game time after a death in which one more chance keeps the game music.
     float oneMoreChanceTime = 1;
+    /// Voices of one clip at once over every player of the scene (0: no limit).
+    int voicesPerClip = 0;
 
     // ---- parts (found at creation) ----
     eng::Ref<eng::AudioSource> musicSource;

@@ -104,9 +104,31 @@ bool AudioSystem::FreeAVoice() {
     return false;
 }
 
+// False when the clip already started this frame; otherwise stops its oldest voice if the clip
+// is at its limit.
+bool AudioSystem::MakeRoomFor(const AudioClip& clip) {
+    if (voicesPerClip_ <= 0) return true;
+    const unsigned long long frame = world_.clock().frameCount();
+    auto oldest = voices_.end();
+    int same = 0;
+    for (auto it = voices_.begin(); it != voices_.end(); ++it) {
+        if (it->clip != &clip) continue;
+        if (it->frame == frame) return false;
+        if (oldest == voices_.end()) oldest = it;
+        ++same;
+    }
+    if (same >= voicesPerClip_) {
+        device_->Stop(oldest->id);
+        voices_.erase(oldest);
+    }
+    return true;
+}
+
 VoiceId AudioSystem::Play(const AudioClip& clip, AudioSource* owner, float volumeScale, double offset,
                           bool oneShot, float pitchScale) {
+    if (!MakeRoomFor(clip)) return 0;
     Voice v;
+    v.frame = world_.clock().frameCount();
     v.clip = &clip;
     v.owner = Ref<AudioSource>(owner);
     v.hasOwner = owner != nullptr;

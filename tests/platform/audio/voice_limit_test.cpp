@@ -131,3 +131,28 @@ TEST(AudioStack, OneShotsStartedTogetherPlayQuieterOneAfterAnother) {
     EXPECT_NEAR(audiotest::Rms(wav.samples, 0.05, 0.45), 0.2 * (1 + 0.5 + 0.25) / std::sqrt(2.0), 0.01);
     EXPECT_NEAR(audiotest::Rms(wav.samples, 0.65, 1.05), 0.2 * (1 + 0.5) / std::sqrt(2.0), 0.01);
 }
+
+TEST(AudioClipLimit, EverySourceTogetherKeepsToTheSystemsLimitPerClip) {
+    World w;
+    AudioSystem& audio = AudioSystem::Of(w);
+    audio.SetVoicesPerClip(2);
+    AudioClip windUp = audiotest::Tone(1.0, 0.2f, "WindUp"), other = audiotest::Tone(1.0, 0.2f, "Other");
+    std::vector<AudioSource*> knights;
+    for (int i = 0; i < 5; ++i) {
+        knights.push_back(w.CreateObject("Knight")->AddComponent<AudioSource>());
+        knights.back()->SetClip(&windUp);
+    }
+    for (AudioSource* k : knights) k->Play();  // one frame: one wind-up
+    EXPECT_EQ(audio.playingVoices(), 1);
+    for (AudioSource* k : knights) {  // one a frame: the oldest gives way past two
+        k->Play();
+        Frames(w, 1);
+    }
+    int sounding = 0;
+    for (AudioSource* k : knights) sounding += k->isPlaying();
+    EXPECT_EQ(sounding, 2);
+    EXPECT_TRUE(knights[3]->isPlaying());
+    EXPECT_TRUE(knights[4]->isPlaying());
+    audio.PlayOneShot(other);
+    EXPECT_EQ(audio.playingVoices(), 3) << "another clip has its own limit";
+}
