@@ -5,6 +5,7 @@
 
 #include "arena/PhysicsLayers.h"
 #include "arena/SpawnController.h"
+#include "audio/SoundSourceController.h"
 #include "core/GameController.h"
 #include "enemies/EnemyController.h"
 #include "platform/World.h"
@@ -81,8 +82,10 @@ eng::Routine EnemyController::Die() {
     if (!hitSounds.empty())
         PlaySound(hitSounds[static_cast<std::size_t>(
             world().random().Range(0, static_cast<int>(hitSounds.size())))]);
-    // The enemy's own sound channel would be silenced here; that channel's controller does not
-    // exist yet, so a dying enemy's own sounds play out.
+    // The enemy's own channels (a knight's wind-up) fall silent with it.
+    std::vector<SoundSourceController*> channels;
+    object().GetComponentsInChildren(channels, true);
+    for (SoundSourceController* c : channels) c->SetVolume(false);
 
     SetChildrenLayer(layer::kEscaped);
     co_await eng::Seconds(kDyingFirstTime);

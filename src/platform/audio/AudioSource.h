@@ -2,7 +2,10 @@
 // A sound player on a scene object: one clip of its own (Play, Stop, Pause, loop, seek) plus any
 // number of overlapping one-shots. Volume, pitch, loop and mute may be changed at any time and
 // apply to what is playing from the end of the frame. Settings: clip, volume, pitch, loop, mute,
-// playOnAwake. Disabling or destroying the object stops its sounds.
+// playOnAwake, voicesPerClip, pitchVariation, stackedVolume. Disabling or destroying the object stops its
+// sounds.
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,16 @@ public:
     /// Plays the clip whenever the object becomes active. Off unless the scene says so, so a
     /// template that carries a sound does not blare it at every copy.
     bool playOnAwake = false;
+    /// One-shots of one clip sounding at once; 0 is no limit. A further one restarts the oldest,
+    /// and a second copy asked for in the same frame is dropped: started together, copies of one
+    /// clip only add up to a louder, harsher copy.
+    int voicesPerClip = 0;
+    /// Each one-shot plays up to this many semitones off the source's pitch, drawn at random, so
+    /// repeated hits do not sound like one sample on a loop. 0..12.
+    float pitchVariation = 0;
+    /// Each further one-shot started in the same frame plays at this share of the one before it
+    /// (0..1; 1: all alike), so a crowd struck at once stays below full scale.
+    float stackedVolume = 1;
 
     AudioSource() = default;
     /// Copies the settings; the copy plays nothing yet.
@@ -41,6 +54,8 @@ public:
     }
     /// Stops the clip and the one-shots.
     void Stop();
+    /// Stops the clip only; one-shots play on.
+    void StopClip();
     /// Holds everything where it is; isPlaying() reads false until UnPause().
     void Pause();
     void UnPause();
@@ -50,6 +65,8 @@ public:
     /// The clip or a one-shot is sounding (paused sounds are not).
     bool isPlaying() const;
     bool isPaused() const { return paused_; }
+    /// Sounds of this source that are alive (playing or paused), by clip name.
+    std::map<std::string, int> VoicesByClip() const;
     /// Seconds into the clip; while stopped, where the next Play() starts.
     double time() const;
     void SetTime(double seconds);
@@ -64,9 +81,15 @@ private:
     AudioSystem& Audio();
     void StopAll();
 
+    struct OneShot {
+        VoiceId id = 0;
+        const AudioClip* clip = nullptr;
+        unsigned long long frame = 0;  // when it started
+    };
+
     AudioSystem* system_ = nullptr;
     VoiceId main_ = 0;
-    std::vector<VoiceId> oneShots_;
+    std::vector<OneShot> oneShots_;
     bool paused_ = false;
     double startAt_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
@@ -85,7 +86,7 @@ VoiceParams AudioSystem::ParamsOf(const Voice& v) const {
     float gain = v.volumeScale * volume_;
     if (const AudioSource* s = v.owner.get()) {
         gain *= s->mute ? 0.0f : std::clamp(s->volume, 0.0f, 1.0f);
-        p.pitch = std::clamp(s->pitch, 0.0f, AudioDevice::kMaxPitch);
+        p.pitch = std::clamp(s->pitch * v.pitchScale, 0.0f, AudioDevice::kMaxPitch);
         p.loop = !v.oneShot && s->loop;
     }
     p.gain = std::clamp(gain, 0.0f, 1.0f);
@@ -103,14 +104,37 @@ bool AudioSystem::FreeAVoice() {
     return false;
 }
 
+// False when the clip already started this frame; otherwise stops its oldest voice if the clip
+// is at its limit.
+bool AudioSystem::MakeRoomFor(const AudioClip& clip) {
+    if (voicesPerClip_ <= 0) return true;
+    const unsigned long long frame = world_.clock().frameCount();
+    auto oldest = voices_.end();
+    int same = 0;
+    for (auto it = voices_.begin(); it != voices_.end(); ++it) {
+        if (it->clip != &clip) continue;
+        if (it->frame == frame) return false;
+        if (oldest == voices_.end()) oldest = it;
+        ++same;
+    }
+    if (same >= voicesPerClip_) {
+        device_->Stop(oldest->id);
+        voices_.erase(oldest);
+    }
+    return true;
+}
+
 VoiceId AudioSystem::Play(const AudioClip& clip, AudioSource* owner, float volumeScale, double offset,
-                          bool oneShot) {
+                          bool oneShot, float pitchScale) {
+    if (!MakeRoomFor(clip)) return 0;
     Voice v;
+    v.frame = world_.clock().frameCount();
     v.clip = &clip;
     v.owner = Ref<AudioSource>(owner);
     v.hasOwner = owner != nullptr;
     v.oneShot = oneShot;
     v.volumeScale = std::max(0.0f, volumeScale);
+    v.pitchScale = std::max(0.0f, pitchScale);
     v.sent = ParamsOf(v);
     v.id = device_->Start(clip, v.sent, offset);
     if (!v.id && FreeAVoice()) v.id = device_->Start(clip, v.sent, offset);
@@ -159,6 +183,11 @@ double AudioSystem::Position(VoiceId id) const {
     return IsAlive(id) ? device_->Position(id) : 0;
 }
 
+float AudioSystem::RandomPitchScale(float semitones) {
+    const float s = std::clamp(semitones, 0.0f, 12.0f);
+    return std::exp2(pitchRandom_.Range(-s, s) / 12.0f);
+}
+
 int AudioSystem::playingVoices() const {
     int n = 0;
     for (auto& v : voices_) n += !v.paused;
@@ -189,8 +218,9 @@ void AudioSystem::EndFrame(World&) {
     }
 }
 
+// Adds to "audio" rather than replacing it: the game's sound hub puts its state beside this.
 void AudioSystem::Dump(World&, nlohmann::json& out) {
-    nlohmann::json a = nlohmann::json::object();
+    nlohmann::json& a = out["audio"];
     a["device"] = kind_;
     std::vector<const AudioSource*> sources;
     std::vector<std::string> clips;
@@ -214,7 +244,6 @@ void AudioSystem::Dump(World&, nlohmann::json& out) {
     a["started"] = started_;
     a["volume"] = volume_;
     if (simulated_ && !simulated_->captureFile().empty()) a["capture"] = simulated_->captureFile();
-    out["audio"] = std::move(a);
 }
 
 }  // namespace eng

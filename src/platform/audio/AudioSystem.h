@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/Handle.h"
+#include "platform/Random.h"
 #include "platform/World.h"
 #include "platform/audio/AudioDevice.h"
 
@@ -38,6 +39,12 @@ public:
     float volume() const { return volume_; }
     void SetVolume(float volume);
 
+    /// Voices of one clip at once over every source; 0 is no limit. A further one stops the
+    /// oldest, and a second start of a clip in one frame is dropped: a crowd of knights winding
+    /// up together is a few wind-ups, not a wall of copies in step.
+    int voicesPerClip() const { return voicesPerClip_; }
+    void SetVoicesPerClip(int n) { voicesPerClip_ = n < 0 ? 0 : n; }
+
     /// A sound that belongs to no source: it plays to its end.
     VoiceId PlayOneShot(const AudioClip& clip, float volume = 1);
 
@@ -46,13 +53,17 @@ public:
 
     /// Sounds that are playing now (not paused).
     int playingVoices() const;
+    /// A playback-speed factor up to `semitones` (0..12) either way, from the system's own
+    /// generator: sound variation must not shift the game's seeded draws.
+    float RandomPitchScale(float semitones);
 
     void BeginFrame(World& world) override;
     void EndFrame(World& world) override;
     void Dump(World& world, nlohmann::json& out) override;
 
     // ---- for AudioSource ----
-    VoiceId Play(const AudioClip& clip, AudioSource* owner, float volumeScale, double offset, bool oneShot);
+    VoiceId Play(const AudioClip& clip, AudioSource* owner, float volumeScale, double offset, bool oneShot,
+                 float pitchScale = 1);
     void Stop(VoiceId voice);
     void SetPaused(VoiceId voice, bool paused);
     void Seek(VoiceId voice, double seconds);
@@ -71,6 +82,8 @@ private:
         bool hasOwner = false;  // an owned voice whose owner is gone is stopped
         bool oneShot = false;
         float volumeScale = 1;
+        float pitchScale = 1;
+        unsigned long long frame = 0;  // when it started
         bool paused = false;
         VoiceParams sent;  // what the device has, so unchanged voices cost nothing per frame
     };
@@ -78,14 +91,17 @@ private:
     Voice* Find(VoiceId id);
     const Voice* Find(VoiceId id) const;
     bool FreeAVoice();
+    bool MakeRoomFor(const AudioClip& clip);
 
     World& world_;
     std::unique_ptr<AudioDevice> device_;
     SimulatedAudioDevice* simulated_ = nullptr;  // device_ when it is the simulated one
     std::string kind_;
     float volume_ = 1;
+    int voicesPerClip_ = 0;
     std::vector<Voice> voices_;
     std::map<std::string, int> started_;  // by clip name, for the dump
+    Random pitchRandom_;
 };
 
 }  // namespace eng

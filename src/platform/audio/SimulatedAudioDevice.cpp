@@ -98,6 +98,18 @@ void SimulatedAudioDevice::Play(Voice& v, std::int64_t samples, float* mix) {
     if (v.params.loop && v.position >= frames) v.position = std::fmod(v.position, frames);
 }
 
+// Instant attack, so no sample passes full scale; a release of about 80 ms, so the gain comes
+// back without pumping at every beat.
+void SimulatedAudioDevice::Limit(float* mix, std::size_t n) {
+    constexpr float kCeiling = 1.0f;
+    static const float kRelease = std::exp(-1.0f / (0.08f * AudioClip::kSampleRate));
+    for (std::size_t i = 0; i < n; ++i) {
+        const float a = std::abs(mix[i]);
+        limiterLevel_ = a > limiterLevel_ ? a : a + (limiterLevel_ - a) * kRelease;
+        if (limiterLevel_ > kCeiling) mix[i] *= kCeiling / limiterLevel_;
+    }
+}
+
 void SimulatedAudioDevice::Update(double now) {
     std::int64_t target = SampleAt(now);
     // In pieces of at most a second, so a long stall cannot ask for a huge mixing buffer.
@@ -117,7 +129,10 @@ void SimulatedAudioDevice::Update(double now) {
                                                 v.position >= static_cast<double>(v.clip->frames());
                                      }),
                       voices_.end());
-        if (mix) capture_.Append(mix, mix_.size());
+        if (mix) {
+            Limit(mix, mix_.size());
+            capture_.Append(mix, mix_.size());
+        }
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A sound device without a sound card. It plays voices against real time as a device would, so
 // "wait until the music stops" works headless; while capturing it also mixes what it plays and
-// writes it to a WAV file (44.1 kHz, 16-bit mono).
+// writes it to a WAV file (44.1 kHz, 16-bit mono). Like OpenAL Soft's output limiter, the mix is
+// turned down where it would pass full scale instead of clipping.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ private:
     Voice* Find(VoiceId id);
     const Voice* Find(VoiceId id) const;
     void Play(Voice& v, std::int64_t samples, float* mix);
+    void Limit(float* mix, std::size_t n);
 
     std::vector<Voice> voices_;
     VoiceId next_ = 1;
@@ -49,6 +51,7 @@ private:
     WavWriter capture_;
     std::string captureFile_;
     std::vector<float> mix_;
+    float limiterLevel_ = 0;  // the mix's recent peak, falling back over the limiter's release
 };
 
 }  // namespace eng

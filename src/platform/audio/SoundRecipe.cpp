@@ -64,15 +64,59 @@ Modulation ReadModulation(JsonFields& f, const char* key, double maxDepth) {
     return m;
 }
 
+// "[ K:1 R:1 ]x4" -> the bracketed notes four times over (brackets nest), so a bar that comes
+// back is written once. False with `why` for unbalanced brackets or a text that grows too long.
+bool ExpandRepeats(const std::string& text, std::vector<std::string>& out, std::string& why) {
+    constexpr std::size_t kMaxTokens = 4 * kMaxNotesPerPart;
+    std::vector<std::vector<std::string>> stack(1);
+    std::istringstream in(text);
+    for (std::string tok; in >> tok;) {
+        if (tok == "[") {
+            stack.emplace_back();
+            continue;
+        }
+        if (tok.rfind("]x", 0) == 0) {
+            char* end = nullptr;
+            long times = std::strtol(tok.c_str() + 2, &end, 10);
+            if (stack.size() < 2 || *end != '\0' || times < 1 || times > 64) {
+                why = "'" + tok + "': a repeat closes an open '[' with ]x1 to ]x64";
+                return false;
+            }
+            std::vector<std::string> body = std::move(stack.back());
+            stack.pop_back();
+            for (long i = 0; i < times && stack.back().size() <= kMaxTokens; ++i)
+                stack.back().insert(stack.back().end(), body.begin(), body.end());
+        } else {
+            stack.back().push_back(tok);
+        }
+        if (stack.back().size() > kMaxTokens) {
+            why = "the repeats make more than " + std::to_string(kMaxNotesPerPart) + " notes";
+            return false;
+        }
+    }
+    if (stack.size() != 1) {
+        why = "a '[' is not closed with ]xN";
+        return false;
+    }
+    out = std::move(stack.front());
+    return true;
+}
+
 // "D4:1 F4+A4:0.5 R:0.5 | G4" -> notes; beats become seconds with the tempo.
 void ReadNotes(const std::string& text, const std::string& path, double secondsPerBeat, double legato,
                std::vector<Note>& out, JsonProblems& p) {
-    std::istringstream in(text);
+    std::vector<std::string> tokens;
+    std::string why;
+    if (!ExpandRepeats(text, tokens, why)) {
+        p.Add(path, why);
+        return;
+    }
     double beat = 0;
     int index = 0;
-    for (std::string tok; in >> tok; ++index) {
+    for (const std::string& tok : tokens) {
+        ++index;
         if (tok == "|") continue;
-        auto where = [&] { return "note " + std::to_string(index + 1) + " '" + tok + "': "; };
+        auto where = [&] { return "note " + std::to_string(index) + " '" + tok + "': "; };
         std::string pitch = tok, beats = "1";
         if (auto colon = tok.find(':'); colon != std::string::npos) {
             pitch = tok.substr(0, colon);
@@ -306,6 +350,7 @@ bool ParseRecipe(const nlohmann::json& j, Recipe& r, std::string& error) {
             ef.Finish();
         }
         ReadFilters(f, "filters", r.filters);
+        r.drive = f.Number("drive", 0, 0, 10);
         const nlohmann::json* parts = f.Get("parts");
         if (!parts || !parts->is_array() || parts->empty() || parts->size() > kMaxParts) {
             p.Add("/parts", "expected a list of 1 to " + std::to_string(kMaxParts) + " parts" +

@@ -11,6 +11,8 @@
 //     "seed": 1,              // noise and random modulation are repeatable
 //     "echo": {"delay": 0.2, "feedback": 0.3, "mix": 0.25},
 //     "filters": [...],       // on the whole mix, like a part's
+//     "drive": 1.5,           // gentle tanh saturation of the whole mix at its peak: music
+//                             // loses a little crest and gains loudness against the effects
 //     "parts": [ {
 //         "start": 0, "length": 0.3,           // seconds
 //         "wave": "sine",                      // sine square saw triangle noise pink crackle
@@ -29,7 +31,8 @@
 //         "filters": [{"type": "lowpass", "cutoff": 2000, "cutoffEnd": 300, "q": 0.7}],
 //         "drive": 2,                          // tanh saturation
 //         "gain": 1,
-//         "notes": "D4:1 F4+A4:0.5 R:0.5 | G4:2", // NOTE[+NOTE]:BEATS, R is a rest, | is ignored
+//         "notes": "D4:1 F4+A4:0.5 R:0.5 | G4:2", // NOTE[+NOTE]:BEATS, R is a rest, | is ignored,
+//                                              // "[ A4:1 R:1 ]x4" repeats (brackets nest)
 //         "legato": 0.9 } ] }                  // share of a note's beats before its release
 //
 // Keys starting with "//" are comments. Unknown keys are errors, so typos do not pass silently.
@@ -112,6 +115,7 @@ struct Recipe {
     double tempo = 120;
     Echo echo;
     std::vector<Filter> filters;
+    double drive = 0;  ///< on the mix, measured against its own peak
     std::vector<Part> parts;
 };
 

@@ -327,6 +327,13 @@ Rendered Render(const Recipe& r, int sampleRate) {
         Process(mix, r.loop,
                 [&](double x, std::size_t i) { return flt.Run(x, static_cast<double>(i) / sr); });
     }
+    if (r.drive > 0) {
+        double peak = 0;
+        for (double v : mix) peak = std::max(peak, std::abs(v));
+        const double norm = 1 / std::tanh(r.drive);
+        if (peak > 1e-9)
+            for (double& v : mix) v = std::tanh(r.drive * v / peak) * norm;
+    }
     // A gentle high-pass at 15 Hz takes out any offset the parts left, so clips start and end at rest.
     double x1 = 0, y1 = 0, k = 1 - kTwoPi * 15 / sr;
     Process(mix, r.loop, [&](double x, std::size_t) {

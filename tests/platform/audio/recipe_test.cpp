@@ -138,6 +138,31 @@ TEST(AudioRecipe, LoopsJoinWithoutAJump) {
     EXPECT_GT(audiotest::Rms(r.samples, 0, 0.1), 0.2) << "the tail should be sounding across the seam";
 }
 
+TEST(AudioRecipe, RepeatsSpellOutTheSameNotes) {
+    const synth::Recipe a = Parse(R"({"parts": [{"notes": "C4:1 [ D4:0.5 [ E4:0.25 ]x2 ]x3 | G4:2"}]})");
+    const synth::Recipe b = Parse(
+        R"({"parts": [{"notes": "C4:1 D4:0.5 E4:0.25 E4:0.25 D4:0.5 E4:0.25 E4:0.25 D4:0.5 E4:0.25 E4:0.25 G4:2"}]})");
+    ASSERT_EQ(a.parts[0].notes.size(), 11u);
+    ASSERT_EQ(a.parts[0].notes.size(), b.parts[0].notes.size());
+    for (std::size_t i = 0; i < b.parts[0].notes.size(); ++i) {
+        EXPECT_DOUBLE_EQ(a.parts[0].notes[i].start, b.parts[0].notes[i].start) << i;
+        EXPECT_EQ(a.parts[0].notes[i].freqs, b.parts[0].notes[i].freqs) << i;
+    }
+}
+
+TEST(AudioRecipe, DriveOnTheMixMakesItLouderAtTheSamePeak) {
+    // A loud hit and a long quiet tone: saturation at the peak brings the tone up against the hit.
+    const std::string parts = R"("parts": [
+        {"wave": "sine", "freq": 220, "length": 0.05, "envelope": {"release": 0.02}},
+        {"wave": "sine", "freq": 330, "length": 1, "gain": 0.3}]})";
+    auto plain = synth::Render(Parse("{" + parts), kRate);
+    auto driven = synth::Render(Parse(R"({"drive": 2, )" + parts), kRate);
+    EXPECT_NEAR(Peak(plain.samples), 0.9, 1e-3);
+    EXPECT_NEAR(Peak(driven.samples), 0.9, 1e-3);
+    const double gain = audiotest::Rms(driven.samples, 0.2, 0.9) / audiotest::Rms(plain.samples, 0.2, 0.9);
+    EXPECT_GT(20 * std::log10(gain), 3) << "the quiet part comes up by more than 3 dB";
+}
+
 TEST(AudioRecipe, BadRecipesNameTheJsonPath) {
     struct Case {
         const char* recipe;
@@ -166,6 +191,11 @@ TEST(AudioRecipe, BadRecipesNameTheJsonPath) {
          "/echo/feedback: expected a number in 0..0.9"},
         {R"({"parts": [{"notes": "A1+A2+A3+A4+A5+A6+A7+A8+A1"}]})",
          "/parts/0/notes: note 1 'A1+A2+A3+A4+A5+A6+A7+A8+A1':"},
+        {R"({"parts": [{"notes": "[ A4:1 B4:1"}]})", "/parts/0/notes: a '[' is not closed"},
+        {R"({"parts": [{"notes": "A4:1 ]x2"}]})", "/parts/0/notes: ']x2': a repeat closes an open '['"},
+        {R"({"parts": [{"notes": "[ A4:1 ]x0"}]})", "/parts/0/notes: ']x0': a repeat closes"},
+        {R"({"parts": [{"notes": "[ [ [ A4:1 ]x64 ]x64 ]x64"}]})", "/parts/0/notes: the repeats make more"},
+        {R"({"drive": 20, "parts": [{"length": 1}]})", "/drive: expected a number in 0..10"},
         // A loop full of long, wide chords: refused before rendering, not after minutes of it.
         {R"({"loop": true, "parts": [{"unison": 8, "formants": [{}, {}, {}, {}, {}, {}, {}, {}],
             "notes": "A1+A2+A3+A4+A5+A6+A7+A8:8"}]})",
@@ -265,4 +295,47 @@ TEST(AudioShipped, AllRenderCleanly) {
     EXPECT_TRUE(music->music);
     EXPECT_GE(music->length(), 8.0);
     EXPECT_LE(music->length(), 16.0);
+}
+
+// The game's three pieces: music, of a length that suits their place, as loud as each other
+// within 3 dB over the time they sound; the run's piece loops without a jump at the seam and the
+// other two end at rest.
+TEST(AudioShipped, TheThreePiecesOfMusic) {
+    World w;
+    w.SetResources(std::make_unique<Resources>(fs::path(BB_TEST_SOURCE_DIR) / "data", &w));
+    struct Case {
+        const char* name;
+        double minLength, maxLength;
+        bool loops;
+    };
+    const Case cases[] = {
+        {"MenuTheme", 20, 45, false}, {"RunTheme", 40, 60, true}, {"GameOverTheme", 4, 12, false}};
+    std::vector<double> loudness;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const AudioClip* clip = w.resources().Get<AudioClip>(c.name, &error);
+        ASSERT_NE(clip, nullptr) << error;
+        const std::vector<float>& s = clip->samples;
+        EXPECT_TRUE(clip->music);
+        EXPECT_GE(clip->length(), c.minLength);
+        EXPECT_LE(clip->length(), c.maxLength);
+        // Loudness over where it sounds (above -40 dB), as a player hears it.
+        std::size_t first = 0, last = s.size();
+        while (first < s.size() && std::abs(s[first]) < 0.01f) ++first;
+        while (last > first && std::abs(s[last - 1]) < 0.01f) --last;
+        loudness.push_back(20 * std::log10(audiotest::Rms(s, first / double(kRate), last / double(kRate))));
+        std::vector<float> steps;
+        for (std::size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 1]));
+        std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
+        const float typical = steps[steps.size() * 999 / 1000];
+        if (c.loops) {
+            EXPECT_LE(std::abs(s.front() - s.back()), typical) << "a click at the seam";
+        } else {
+            EXPECT_LT(std::abs(s.back()), 0.001f);
+        }
+    }
+    const auto [lo, hi] = std::minmax_element(loudness.begin(), loudness.end());
+    EXPECT_LT(*hi - *lo, 3) << "menu " << loudness[0] << " dB, run " << loudness[1] << " dB, game over "
+                            << loudness[2] << " dB";
 }
