@@ -9,7 +9,6 @@
 
 #include "app/Backends.h"
 #include "app/ScriptDriver.h"
-#include "core/SaveAndLoad.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -140,7 +139,6 @@ std::unique_ptr<eng::World> MakeGameWorld(GameOptions& options, const char* argv
     fs::path data =
         options.dataDir.empty() ? eng::Storage::DefaultFolder("bastion-brawl") : fs::path(options.dataDir);
     world->SetStorage(std::make_unique<eng::Storage>(data));
-    SaveAndLoad::SetStorage(world->storage());  // the save file lives in the same folder
 
     eng::World* w = world.get();
     world->AddTestSetting("input.phone", [w](const std::string& v) {
