@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/Backends.h"
+#include "app/ContentChecks.h"
 #include "app/ScriptDriver.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -158,9 +159,13 @@ std::unique_ptr<eng::World> MakeGameWorld(GameOptions& options, const char* argv
         options.headless = true;
     }
 
-    std::vector<eng::LoadError> errors;
-    if (!world->scenes().ReadBuildList(&errors)) {
-        for (auto& e : errors) eng::Log::Error(e.ToString());
+    // All of the content, before the first frame: a broken scene or template that only a later
+    // scene (or a copy made in play) would load stops start-up here, not the game at 98 %.
+    ContentReport report = CheckContentQuickly(content);
+    if (!report.errors.empty()) {
+        for (auto& e : report.errors) eng::Log::Error(e);
+        eng::Log::Error("the content under ", content.string(), " has ", report.errors.size(),
+                        report.errors.size() == 1 ? " error" : " errors", "; not starting");
         return nullptr;
     }
     if (options.sample) {

@@ -129,9 +129,12 @@ Object* SceneBuilder::Build(const json& entryIn, Object* parent, bool prototype,
             ctx_.resources ? ctx_.resources->Get<Template>(t->get<std::string>(), &err) : nullptr;
         const json* base = tpl ? tpl->Entry() : nullptr;
         if (!base) {
-            ctx_.Error(path + "/template",
-                       err.empty() ? "template '" + t->get<std::string>() + "' has errors" : err);
-            if (tpl)
+            // A broken template's own lines tell the story; this use adds one only when the
+            // template is missing (or reports nothing itself).
+            if (!tpl || tpl->errors().empty())
+                ctx_.Error(path + "/template",
+                           err.empty() ? "template '" + t->get<std::string>() + "' has errors" : err);
+            if (tpl && ctx_.errors)
                 for (auto& e : tpl->errors()) ctx_.errors->push_back(e);
             return nullptr;
         }
@@ -215,6 +218,12 @@ Object* SceneBuilder::Build(const json& entryIn, Object* parent, bool prototype,
     }
     if (auto kids = entry->find("children"); kids != entry->end()) {
         if (!kids->is_array()) ctx_.Error(path + "/children", "expected a list of objects");
+        // Checked here, before a child's entry is copied: copying walks the whole subtree.
+        if (kids->is_array() && !kids->empty() && depth + 1 > kMaxDepth) {
+            ctx_.Error(path + "/children", "objects nested more than " + std::to_string(kMaxDepth) +
+                                               " deep (a template that contains itself?)");
+            return o;
+        }
         for (std::size_t i = 0; kids->is_array() && i < kids->size(); ++i) {
             const json& kj = (*kids)[i];
             if (kj.is_object() && !kj.contains("$path")) {
