@@ -140,7 +140,13 @@ ContentReport CheckContent(eng::World& world, bool full) {
     for (auto& p : world.resources().indexProblems()) errors.push_back({"", "", p});
     eng::Log::SetLevel(level);
 
-    for (auto& e : errors) report.errors.push_back(e.ToString());
+    // A resource that fails to load is named by each setting that uses it, with the resource's own
+    // message (which starts with its file); the problem is that file's, so it is told once.
+    const std::string root = world.resources().root().string();
+    for (auto& e : errors) {
+        if (!root.empty() && e.message.starts_with(root)) e.file.clear(), e.path.clear();
+        report.errors.push_back(e.ToString());
+    }
     std::sort(report.errors.begin(), report.errors.end());
     report.errors.erase(std::unique(report.errors.begin(), report.errors.end()), report.errors.end());
     return report;
