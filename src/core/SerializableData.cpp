@@ -372,7 +372,10 @@ private:
             !Bool(o, "isCompleted", c.isCompleted))
             return false;
         const Value* t = g_.Member(o, "challengeText");
-        if (!t) return Present(o, "challengeText"), true;
+        if (!t) {
+            Present(o, "challengeText");  // notes the gap
+            return true;
+        }
         if (t->IsNull()) return true;  // a null text is an empty one
         const Object* s = g_.Target(*t);
         if (!s || s->kind != ObjectKind::String) return Mismatch(o, "challengeText", *t, "a string");
