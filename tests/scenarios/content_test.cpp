@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -157,16 +158,40 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-// A picture that is well-formed but draws nothing only scene-check can see: it draws each one.
-TEST(SceneCheck, APictureThatDrawsNothingIsAnError) {
-    const fs::path content = FreshDir("content-blank") + "/data";
+// Pictures that nothing loads before play, or that load but are broken only when drawn: scene-check
+// reads and draws every one.
+struct BadPicture {
+    const char* file;  // under sprites/
+    std::string bytes;
+    const char* message;
+};
+class BrokenPicture : public testing::TestWithParam<BadPicture> {};
+
+TEST_P(BrokenPicture, IsAnErrorOfSceneCheck) {
+    const fs::path content = FreshDir("content-picture") + "/data";
     fs::copy(fs::path(BB_TEST_SOURCE_DIR) / "data", content, fs::copy_options::recursive);
-    Write(content / "sprites/effects/effects_flame.svg",
-          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"6\" height=\"8\"><g/></svg>");
+    Write(content / "sprites" / GetParam().file, GetParam().bytes);
     RunResult check = SceneCheck(content.string());
     EXPECT_EQ(check.code, 2) << check.err;
-    EXPECT_EQ(LinesWith(check.err, "effects_flame.svg: the SVG draws nothing"), 1) << check.err;
+    EXPECT_EQ(LinesWith(check.err, std::string(GetParam().file) + ": " + GetParam().message), 1) << check.err;
+    EXPECT_EQ(LinesWith(check.err, "error:"), 1) << check.err;
     fs::remove_all(content.parent_path());
 }
+
+std::string PngHeader(std::uint32_t width, std::uint32_t height) {
+    std::string b = "\x89PNG\r\n\x1a\n";
+    b += std::string("\0\0\0\x0d", 4) + "IHDR";
+    for (std::uint32_t v : {width, height})
+        for (int k = 3; k >= 0; --k) b += static_cast<char>((v >> (8 * k)) & 0xFF);
+    return b + std::string("\x08\x06\0\0\0", 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, BrokenPicture,
+    testing::Values(
+        BadPicture{"effects/effects_flame.svg",
+                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"6\" height=\"8\"><g/></svg>",
+                   "the SVG draws nothing"},
+        BadPicture{"effects/unused_huge.png", PngHeader(100000, 100000), "the PNG is 100000x100000 pixels"}));
 
 }  // namespace

@@ -137,6 +137,20 @@ std::unique_ptr<Sprite> Sprite::Load(const fs::path& file, std::string& error, b
         if (!s) error = file.string() + ": " + error;
         return s;
     }
+    // A PNG's header gives its size: refuse a huge one before SDL_image allocates for it.
+    if (bytes.size() >= 24 && bytes.compare(12, 4, "IHDR") == 0) {
+        auto be32 = [&](std::size_t at) {
+            std::uint32_t v = 0;
+            for (std::size_t k = 0; k < 4; ++k) v = v << 8 | static_cast<unsigned char>(bytes[at + k]);
+            return v;
+        };
+        if (be32(16) > kMaxRasterSide || be32(20) > kMaxRasterSide) {
+            error = file.string() + ": the PNG is " + std::to_string(be32(16)) + "x" +
+                    std::to_string(be32(20)) + " pixels; a picture is at most " +
+                    std::to_string(kMaxRasterSide) + " a side";
+            return nullptr;
+        }
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
     Image image;
