@@ -1,5 +1,7 @@
 #include "platform/SceneBuilder.h"
 
+#include <cmath>
+
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Template.h"
@@ -11,6 +13,8 @@ using nlohmann::json;
 
 namespace {
 constexpr int kMaxDepth = 64;
+constexpr float kMaxPosition = 1e6f;  // world units (and degrees); the arena spans about 600
+constexpr float kMaxScale = 1e4f;
 
 std::string FileOf(const json& j, const LoadContext& ctx) {
     auto it = j.find("$file");
@@ -172,6 +176,16 @@ Object* SceneBuilder::Build(const json& entryIn, Object* parent, bool prototype,
     readField("scale", scale);
     if (layer < 0 || layer > 31)
         ctx_.Error(path + "/layer", "expected a layer 0..31, got " + std::to_string(layer));
+    // Far beyond any arena, a position or scale overflows the physics engine's sums.
+    auto bounded = [&](const char* key, Vec3& v, float limit, Vec3 fallback) {
+        if (std::fabs(v.x) <= limit && std::fabs(v.y) <= limit && std::fabs(v.z) <= limit) return;
+        ctx_.Error(path + "/" + key, "expected values in -" + std::to_string(static_cast<int>(limit)) + ".." +
+                                         std::to_string(static_cast<int>(limit)));
+        v = fallback;
+    };
+    bounded("position", position, kMaxPosition, {});
+    bounded("rotation", rotation, kMaxPosition, {});
+    bounded("scale", scale, kMaxScale, {1, 1, 1});
     o->tag_ = tag;
     o->layer_ = Clamp(layer, 0, 31);
     o->activeSelf_ = active;

@@ -132,6 +132,13 @@ INSTANTIATE_TEST_SUITE_P(
                    Replace(c / "templates/enemies/Humanoid.json", "\"layer\": 11", "\"layer\": 4000000000");
                },
                "Humanoid.json", "/layer: expected a whole number in -2147483648..2147483647, got 4000000000"},
+        // Finite, but the physics engine's area sums overflow with it.
+        Broken{"a position far beyond the world",
+               [](const fs::path& c) {
+                   Write(c / "templates/effects/Far.json",
+                         R"({"position": [3e38, 3e38], "components": [{"type": "BoxCollider2D"}]})");
+               },
+               "Far.json", "/position: expected values in -1000000..1000000"},
         Broken{"bytes that are not text in a key",
                [](const fs::path& c) {
                    Replace(c / "templates/enemies/Enemy_knight.json", "\"turnBeforeAttack\"",
