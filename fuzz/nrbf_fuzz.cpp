@@ -9,6 +9,7 @@
 #include <span>
 
 #include "core/SaveAndLoad.h"
+#include "core/SaveRecordJson.h"
 #include "core/nrbf/Reader.h"
 #include "core/nrbf/Writer.h"
 
@@ -42,15 +43,15 @@ void RecordProperties(std::span<const std::uint8_t> in) {
     Check(bytes.ok());
     auto back = SaveAndLoad::Deserialize(*bytes);
     Check(back.ok());
-    Check(SaveAndLoad::ToJson(*back) == SaveAndLoad::ToJson(*d));
+    Check(SaveRecordJson::Write(*back) == SaveRecordJson::Write(*d));
     // The dump format drops the sign of a zero (its reader sees "-0" as the integer 0).
     for (float& f : d->damageFromEnemies)
         if (f == 0) f = 0;
     if (d->highScoreTime == 0) d->highScoreTime = 0;
     if (d->sumTime == 0) d->sumTime = 0;
-    std::string json = SaveAndLoad::ToJson(*d);
-    auto parsed = SaveAndLoad::FromJson(json);
-    Check(parsed.ok() && SaveAndLoad::ToJson(*parsed) == json);
+    std::string json = SaveRecordJson::Write(*d);
+    auto parsed = SaveRecordJson::Read(json);
+    Check(parsed.ok() && SaveRecordJson::Write(*parsed) == json);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 preset=$1
 shift
 packages=(cmake ninja-build g++ ccache pkg-config libbox2d-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-          libopenal-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core "$@")
+          libopenal-dev nlohmann-json3-dev libexpat1-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core "$@")
 
 missing=()
 for p in "${packages[@]}"; do

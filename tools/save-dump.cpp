@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/SaveAndLoad.h"
+#include "core/SaveRecordJson.h"
 #include "core/SerializableData.h"
 #include "core/nrbf/Reader.h"
 #include "platform/Storage.h"
@@ -63,7 +64,7 @@ int Dump(const fs::path& file) {
         std::cerr << "save-dump: " << file.string() << ": invalid stream: " << record.error() << "\n";
         return 2;
     }
-    std::cout << SaveAndLoad::ToJson(*record) << std::flush;
+    std::cout << SaveRecordJson::Write(*record) << std::flush;
     auto missing = MissingMembers(*graph);
     for (const auto& m : missing)
         std::cerr << "save-dump: warning: " << file.string() << ": member " << m
@@ -79,7 +80,7 @@ int WriteFile(const fs::path& json, const fs::path& file) {
         return 1;
     }
     auto record =
-        SaveAndLoad::FromJson(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()));
+        SaveRecordJson::Read(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()));
     if (!record) {
         std::cerr << "save-dump: " << json.string() << ": " << record.error() << "\n";
         return 1;

@@ -1,11 +1,20 @@
 #include "app/ContentChecks.h"
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
 
+#include "platform/Json.h"
+#include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/SceneManager.h"
+#include "platform/Template.h"
 #include "platform/World.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/SoundRecipe.h"
+#include "platform/audio/Wav.h"
+#include "platform/render/Sprite.h"
 
 namespace fs = std::filesystem;
 
@@ -37,8 +46,108 @@ void CheckSvgGradients(const fs::path& root, std::vector<std::string>& warnings)
         }
     }
 }
+
+// Every picture drawn once at the size it declares (capped): one that loads but shows nothing
+// is broken art, not an empty sprite anyone meant.
+void TestRasterise(eng::World& world, std::vector<eng::LoadError>& errors) {
+    eng::Resources& res = world.resources();
+    for (const std::string& name : res.Names<eng::Sprite>()) {
+        std::string err;
+        const eng::Sprite* sprite = res.Get<eng::Sprite>(name, &err);
+        const std::string file = res.FileOf<eng::Sprite>(name).string();
+        if (!sprite) {
+            errors.push_back({"", "", err});
+            continue;
+        }
+        if (!sprite->isVector()) continue;
+        constexpr float kSide = 256;
+        const float scale = std::min(kSide / std::max(sprite->size().x, sprite->size().y), 4.0f);
+        const int w = std::max(8, static_cast<int>(sprite->size().x * scale));
+        const int h = std::max(8, static_cast<int>(sprite->size().y * scale));
+        eng::Image image;
+        if (!sprite->Rasterise(w, h, image)) {
+            errors.push_back(
+                {file, "",
+                 "SDL_image cannot draw this SVG at " + std::to_string(w) + "x" + std::to_string(h)});
+            continue;
+        }
+        bool visible = false;
+        for (std::size_t k = 3; k < image.rgba.size() && !visible; k += 4) visible = image.rgba[k] != 0;
+        if (!visible) errors.push_back({file, "", "the SVG draws nothing (every pixel is transparent)"});
+    }
+}
+
+// The launch check reads sound recipes without rendering them: rendering every sound takes far
+// longer than the rest of the check, and the game renders them while the loading bar shows.
+std::unique_ptr<eng::AudioClip> ReadClipUnrendered(const fs::path& file, std::string& error) {
+    auto clip = std::make_unique<eng::AudioClip>();
+    clip->name = file.stem().string();
+    std::string why;
+    if (file.extension() == ".wav") {
+        eng::WavData wav;
+        if (!eng::ReadWav(file, wav, why)) {
+            error = file.string() + ": " + why;
+            return nullptr;
+        }
+        return clip;
+    }
+    nlohmann::json j;
+    eng::synth::Recipe recipe;
+    if (!eng::ParseJsonFile(file, j, why) || !eng::synth::ParseRecipe(j, recipe, why)) {
+        error = file.string() + ": " + why;
+        return nullptr;
+    }
+    return clip;
+}
+
 }  // namespace
 
-void RunContentChecks(eng::World& world, std::vector<eng::LoadError>&, std::vector<std::string>& warnings) {
+void RunContentChecks(eng::World& world, std::vector<eng::LoadError>& errors,
+                      std::vector<std::string>& warnings) {
     CheckSvgGradients(world.resources().root(), warnings);
+    TestRasterise(world, errors);
+}
+
+ContentReport CheckContentQuickly(const std::filesystem::path& content) {
+    eng::World world;
+    world.SetResources(std::make_unique<eng::Resources>(content, &world));
+    world.resources().RegisterKind<eng::AudioClip>("sounds", {".json", ".wav"}, ReadClipUnrendered);
+    world.resources().RegisterKind<eng::Sprite>(
+        "sprites", {".svg", ".png"},
+        [](const fs::path& f, std::string& err) { return eng::Sprite::Load(f, err, false); });
+    return CheckContent(world, false);
+}
+
+ContentReport CheckContent(eng::World& world, bool full) {
+    // Loading logs what fails as it goes; the report says each thing once instead.
+    const eng::LogLevel level = eng::Log::Level();
+    eng::Log::SetLevel(eng::LogLevel::Off);
+    ContentReport report;
+    std::vector<eng::LoadError> errors;
+    if (world.scenes().ReadBuildList(&errors))
+        for (int i = 0; i < world.scenes().sceneCount(); ++i, ++report.scenes)
+            world.scenes().CheckScene(i, errors);
+    for (const std::string& name : world.resources().Names<eng::Template>()) {
+        ++report.templates;
+        std::string err;
+        const eng::Template* t = world.resources().Get<eng::Template>(name, &err);
+        if (!t)
+            errors.push_back({"", "", err});
+        else
+            t->Build(&errors);
+    }
+    if (full) RunContentChecks(world, errors, report.warnings);
+    for (auto& p : world.resources().indexProblems()) errors.push_back({"", "", p});
+    eng::Log::SetLevel(level);
+
+    // A resource that fails to load is named by each setting that uses it, with the resource's own
+    // message (which starts with its file); the problem is that file's, so it is told once.
+    const std::string root = world.resources().root().string();
+    for (auto& e : errors) {
+        if (!root.empty() && e.message.starts_with(root)) e.file.clear(), e.path.clear();
+        report.errors.push_back(e.ToString());
+    }
+    std::sort(report.errors.begin(), report.errors.end());
+    report.errors.erase(std::unique(report.errors.begin(), report.errors.end()), report.errors.end());
+    return report;
 }

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "app/Backends.h"
+#include "app/ContentChecks.h"
 #include "app/ScriptDriver.h"
-#include "core/SaveAndLoad.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -137,10 +137,19 @@ std::unique_ptr<eng::World> MakeGameWorld(GameOptions& options, const char* argv
     auto world = std::make_unique<eng::World>(wo);
     fs::path content = options.contentDir.empty() ? DefaultContentDir(argv0) : fs::path(options.contentDir);
     world->SetResources(std::make_unique<eng::Resources>(content, world.get()));
+
+    // All of the content, before a window opens: a broken scene or template that only a later
+    // scene (or a copy made in play) would load stops start-up here, not the game at 98 %.
+    ContentReport report = CheckContentQuickly(content);
+    if (!report.errors.empty()) {
+        for (auto& e : report.errors) eng::Log::Error(e);
+        eng::Log::Error("the content under ", content.string(), " has ", report.errors.size(),
+                        report.errors.size() == 1 ? " error" : " errors", "; not starting");
+        return nullptr;
+    }
     fs::path data =
         options.dataDir.empty() ? eng::Storage::DefaultFolder("bastion-brawl") : fs::path(options.dataDir);
     world->SetStorage(std::make_unique<eng::Storage>(data));
-    SaveAndLoad::SetStorage(world->storage());  // the save file lives in the same folder
 
     eng::World* w = world.get();
     world->AddTestSetting("input.phone", [w](const std::string& v) {
@@ -160,11 +169,6 @@ std::unique_ptr<eng::World> MakeGameWorld(GameOptions& options, const char* argv
         options.headless = true;
     }
 
-    std::vector<eng::LoadError> errors;
-    if (!world->scenes().ReadBuildList(&errors)) {
-        for (auto& e : errors) eng::Log::Error(e.ToString());
-        return nullptr;
-    }
     if (options.sample) {
         options.scene = -1;
         for (int i = 0; i < world->scenes().sceneCount(); ++i)

@@ -30,18 +30,34 @@ void ScriptDriver::Dump() {
 }
 
 namespace {
+// More game time than this on one line is a typo, and would hold the run for hours.
+constexpr double kMaxSeconds = 3600;
+// Finger positions may go up to a screen beyond the edges (the input layer clamps them).
+constexpr double kMinFraction = -1, kMaxFraction = 2;
+
 bool ParseNumber(const std::string& s, double& v) {
     if (s.empty()) return false;
     std::istringstream in(s);
     in >> v;
     return !in.fail() && in.eof() && std::isfinite(v);
 }
+
+std::string Number(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+// The line without a trailing comment: a '#' at its start or after a blank.
+std::string WithoutComment(const std::string& line) {
+    for (std::size_t k = 0; k < line.size(); ++k)
+        if (line[k] == '#' && (k == 0 || line[k - 1] == ' ' || line[k - 1] == '\t')) return line.substr(0, k);
+    return line;
+}
 }  // namespace
 
 int ScriptDriver::RunLine(const std::string& raw, int n) {
-    std::string line = raw;
-    if (auto hash = line.find('#'); hash != std::string::npos && line.find_first_not_of(" \t") == hash)
-        return 0;
+    const std::string line = WithoutComment(raw);
     std::istringstream in(line);
     std::vector<std::string> w;
     for (std::string t; in >> t;) w.push_back(t);
@@ -50,16 +66,22 @@ int ScriptDriver::RunLine(const std::string& raw, int n) {
     auto args = [&](std::size_t k) { return w.size() == k + 1; };
     double a = 0, b = 0;
 
+    const double maxFrames = std::floor(kMaxSeconds / frameStep_);
     if (cmd == "wait") {
-        if (!args(1) || !ParseNumber(w[1], a) || a < 0) return Fail(n, "usage: wait SECONDS (a number >= 0)");
+        if (!args(1) || !ParseNumber(w[1], a) || a < 0 || a > kMaxSeconds)
+            return Fail(n, "usage: wait SECONDS (a number in 0.." + Number(kMaxSeconds) + ")");
         Frames(std::lround(a / frameStep_));
     } else if (cmd == "frames") {
-        if (!args(1) || !ParseNumber(w[1], a) || a < 0 || a != std::floor(a))
-            return Fail(n, "usage: frames N (a whole number >= 0)");
+        if (!args(1) || !ParseNumber(w[1], a) || a < 0 || a != std::floor(a) || a > maxFrames)
+            return Fail(n, "usage: frames N (a whole number in 0.." + Number(maxFrames) + ", an hour)");
         Frames(static_cast<long>(a));
     } else if (cmd == "down" || cmd == "move") {
-        if (!args(2) || !ParseNumber(w[1], a) || !ParseNumber(w[2], b))
-            return Fail(n, "usage: " + cmd + " X Y (viewport fractions, 0..1 from the bottom left)");
+        auto fraction = [&](const std::string& s, double& v) {
+            return ParseNumber(s, v) && v >= kMinFraction && v <= kMaxFraction;
+        };
+        if (!args(2) || !fraction(w[1], a) || !fraction(w[2], b))
+            return Fail(n, "usage: " + cmd + " X Y (viewport fractions, 0..1 from the bottom left; " +
+                               Number(kMinFraction) + ".." + Number(kMaxFraction) + " at most)");
         eng::Input& input = world_.input();
         eng::Vec2 p = input.ViewportToScreen({static_cast<float>(a), static_cast<float>(b)});
         bool down = cmd == "down";
@@ -107,7 +129,7 @@ int ScriptDriver::RunLine(const std::string& raw, int n) {
     } else if (cmd == "screenshot") {
         if (!args(1)) return Fail(n, "usage: screenshot FILE.png");
         std::string error;
-        if (!world_.Screenshot(w[1], error)) err_ << "screenshot: " << error << "\n";
+        if (!world_.Screenshot(w[1], error)) return Fail(n, "screenshot " + w[1] + ": " + error);
     } else if (cmd == "dump") {
         if (!args(0)) return Fail(n, "usage: dump");
         Dump();
@@ -122,6 +144,7 @@ int ScriptDriver::Run(std::istream& in) {
     int n = 0;
     while (std::getline(in, line)) {
         ++n;
+        if (n == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);  // editors on Windows add one
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (int r = RunLine(line, n)) return r;
     }

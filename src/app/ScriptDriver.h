@@ -2,8 +2,10 @@
 // The scripted driver: runs the game headless from lines such as
 //   wait 1.5 | frames 10 | down 0.5 0.5 | move 0.6 0.5 | up | key back | click Canvas/Play
 //   set NAME VALUE | screenshot out.png | dump
-// Finger positions are viewport fractions from the bottom left. Lines starting with # are
-// comments. A bad line stops the run with its line number (exit code 2).
+// Finger positions are viewport fractions from the bottom left. A '#' at the start of a line or
+// after a blank starts a comment; a byte-order mark before the first line is skipped. A bad line
+// (also an hour or more of game time, a finger far off the screen, a failed screenshot) stops
+// the run with its line number (exit code 2).
 #include <iosfwd>
 #include <string>
 

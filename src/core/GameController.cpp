@@ -12,6 +12,7 @@
 #include "arena/SpawnController.h"
 #include "audio/AudioController.h"
 #include "core/SaveAndLoad.h"
+#include "core/SaveRecordJson.h"
 #include "platform/Input.h"
 #include "platform/Object.h"
 #include "platform/Settings.h"
@@ -88,7 +89,8 @@ void GameController::Awake() {
     currentEnemiesKilledByEnemies.assign(kEnemyTypes, 0);
     ResetRunCounters();
 
-    data = SaveAndLoad::LoadData(isSerialized);
+    saveFile_.emplace(w.storage());
+    data = saveFile_->LoadData(isSerialized);
     maxExp = shopCont ? shopCont->GetMaxExp() : 0;
 
     w.AddDumpSection(this, [this](nlohmann::json& out) {
@@ -121,7 +123,7 @@ void GameController::Awake() {
         g["hasPlayer"] = static_cast<bool>(playerCont);
         g["saves"] = saveCount_;
         g["savedRecord"] = lastSaved_
-                               ? nlohmann::json::parse(SaveAndLoad::ToJson(*lastSaved_), nullptr, false)
+                               ? nlohmann::json::parse(SaveRecordJson::Write(*lastSaved_), nullptr, false)
                                : nlohmann::json();
         out["gameController"] = std::move(g);
     });
@@ -358,7 +360,7 @@ void GameController::SaveCurrentGameData(const std::vector<float>& damageTaken, 
 
 void GameController::Save() {
     ++saveCount_;
-    if (SaveAndLoad::SaveData(data)) lastSaved_ = data;  // a failed write is logged there
+    if (saveFile_ && saveFile_->SaveData(data)) lastSaved_ = data;  // a failed write is logged there
 }
 
 void GameController::SaveStars(int stars) {

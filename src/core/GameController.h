@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Challenge.h"
+#include "core/SaveAndLoad.h"
 #include "core/SerializableData.h"
 #include "enemies/EnemyTypes.h"
 #include "platform/Asset.h"
@@ -159,6 +160,7 @@ private:
     Phase phase_ = Phase::Menu;
     bool deathWaitRunning_ = false;  // a one-more-chance video can only revive while this holds
     eng::RoutineId adWait_;
+    std::optional<SaveAndLoad> saveFile_;  // in the world's storage folder, from creation on
     std::optional<SerializableData> lastSaved_;
     int saveCount_ = 0;
 };

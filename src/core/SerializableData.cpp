@@ -228,7 +228,7 @@ private:
 
 class RecordReader {
 public:
-    explicit RecordReader(const Graph& g) : g_(g) {}
+    RecordReader(const Graph& g, std::vector<std::string>* gaps) : g_(g), gaps_(gaps) {}
     const std::string& error() const { return error_; }
 
     bool Root(SerializableData& d) {
@@ -258,6 +258,8 @@ public:
 
 private:
     const Graph& g_;
+    std::vector<std::string>* gaps_;
+    std::string where_;  // "challenges[1]." while reading a challenge
     std::string error_;
 
     bool Fail(std::string what) {
@@ -270,12 +272,19 @@ private:
     bool Mismatch(const Object& o, std::string_view member, const Value& v, std::string_view want) {
         return Fail(Where(o, member) + " holds " + v.Describe() + ", not " + std::string(want));
     }
+    // The member's value; nullptr, noted as a gap, when the stream lacks it or holds a null.
+    const Value* Present(const Object& o, std::string_view member) {
+        const Value* v = g_.Member(o, member);
+        if (v && !v->IsNull()) return v;
+        if (gaps_) gaps_->push_back(where_ + std::string(member) + (v ? " was null" : " was missing"));
+        return nullptr;
+    }
 
-    // Absent members and nulls keep the zero value, as the platform's reader does.
+    // A gap keeps the value the record had before (the caller's default).
     template <class T, class Get>
     bool Scalar(const Object& o, std::string_view member, T& out, Get get, std::string_view want) {
-        const Value* v = g_.Member(o, member);
-        if (!v || v->IsNull()) return true;
+        const Value* v = Present(o, member);
+        if (!v) return true;
         auto x = get(*v);
         if (!x) return Mismatch(o, member, *v, want);
         out = *x;
@@ -294,11 +303,11 @@ private:
             o, m, out, [](const Value& v) { return v.AsBoolean(); }, "Boolean");
     }
 
-    // The one-dimensional array a member refers to; nullptr (and true) for an absent or null member.
+    // The one-dimensional array a member refers to; nullptr (and true) for a gap.
     bool Array(const Object& o, std::string_view member, const Object*& out) {
         out = nullptr;
-        const Value* v = g_.Member(o, member);
-        if (!v || v->IsNull()) return true;
+        const Value* v = Present(o, member);
+        if (!v) return true;
         const Object* a = g_.Target(*v);
         if (!a || a->kind != ObjectKind::Array || a->lengths.size() != 1)
             return Mismatch(o, member, *v, "an array");
@@ -306,61 +315,68 @@ private:
         return true;
     }
 
-    bool IntArray(const Object& o, std::string_view member, std::vector<std::int32_t>& out) {
+    template <class T, class Get>
+    bool Elements(const Object& o, std::string_view member, std::vector<T>& out, Get get,
+                  std::string_view want) {
         const Object* a;
         if (!Array(o, member, a)) return false;
-        out.clear();
         if (!a) return true;
+        out.clear();
         for (const Value& e : a->elements) {
-            auto x = e.AsInt32();
-            if (!x) return Fail(Where(o, member) + " has an element that is " + e.Describe() + ", not Int32");
+            auto x = get(e);
+            if (!x)
+                return Fail(Where(o, member) + " has an element that is " + e.Describe() + ", not " +
+                            std::string(want));
             out.push_back(*x);
         }
         return true;
     }
-
+    bool IntArray(const Object& o, std::string_view member, std::vector<std::int32_t>& out) {
+        return Elements(
+            o, member, out, [](const Value& v) { return v.AsInt32(); }, "Int32");
+    }
     bool FloatArray(const Object& o, std::string_view member, std::vector<float>& out) {
-        const Object* a;
-        if (!Array(o, member, a)) return false;
-        out.clear();
-        if (!a) return true;
-        for (const Value& e : a->elements) {
-            auto x = e.AsSingle();
-            if (!x)
-                return Fail(Where(o, member) + " has an element that is " + e.Describe() + ", not Single");
-            out.push_back(*x);
-        }
-        return true;
+        return Elements(
+            o, member, out, [](const Value& v) { return v.AsSingle(); }, "Single");
     }
 
     bool Challenges(const Object& o, std::vector<Challenge>& out) {
         const Object* a;
         if (!Array(o, "challenges", a)) return false;
-        out.clear();
         if (!a) return true;
+        out.clear();
         for (const Value& e : a->elements) {
-            // A null slot reads as the empty slot of its place.
-            Challenge c = Challenge::InitialChallenge(static_cast<int>(out.size()));
-            if (!e.IsNull()) {
+            // A null slot, or a member it lacks, reads as the empty slot of its place.
+            const int slot = static_cast<int>(out.size());
+            Challenge c = Challenge::InitialChallenge(slot);
+            where_ = "challenges[" + std::to_string(slot) + "]";
+            if (e.IsNull()) {
+                if (gaps_) gaps_->push_back(where_ + " was null");
+            } else {
                 const Object* x = g_.Target(e);
                 if (!x || x->kind != ObjectKind::Class || g_.ClassOf(*x).name != kChallengeClass)
                     return Fail("SerializableData.challenges holds " + e.Describe() + ", not a Challenge");
+                where_ += ".";
                 if (!OneChallenge(*x, c)) return false;
             }
+            where_.clear();
             out.push_back(std::move(c));
         }
         return true;
     }
 
     bool OneChallenge(const Object& o, Challenge& c) {
-        c = Challenge{};
         if (!Int(o, "challengeDifficulty", c.challengeDifficulty) ||
             !Int(o, "challengeNumber", c.challengeNumber) || !Int(o, "challengeData", c.challengeData) ||
             !Int(o, "goalData", c.goalData) || !Bool(o, "isOneRun", c.isOneRun) ||
             !Bool(o, "isCompleted", c.isCompleted))
             return false;
         const Value* t = g_.Member(o, "challengeText");
-        if (!t || t->IsNull()) return true;  // a null text is an empty one
+        if (!t) {
+            Present(o, "challengeText");  // notes the gap
+            return true;
+        }
+        if (t->IsNull()) return true;  // a null text is an empty one
         const Object* s = g_.Target(*t);
         if (!s || s->kind != ObjectKind::String) return Mismatch(o, "challengeText", *t, "a string");
         c.challengeText = s->text;
@@ -368,15 +384,18 @@ private:
     }
 
     bool List(const Object& o, std::string_view member, IntList& out) {
-        out = IntList{};
-        const Value* v = g_.Member(o, member);
-        if (!v || v->IsNull()) return true;
+        const Value* v = Present(o, member);
+        if (!v) return true;
         const Object* l = g_.Target(*v);
         if (!l || l->kind != ObjectKind::Class || !IsIntList(g_.ClassOf(*l).name))
             return Mismatch(o, member, *v, "a list of Int32");
         std::vector<std::int32_t> items;
         std::int32_t size = 0;
-        if (!IntArray(*l, "_items", items) || !Int(*l, "_size", size)) return false;
+        const std::string outer = where_;
+        where_ = std::string(member) + ".";
+        bool ok = IntArray(*l, "_items", items) && Int(*l, "_size", size);
+        where_ = outer;
+        if (!ok) return false;
         if (size < 0 || static_cast<std::size_t>(size) > items.size())
             return Fail(std::string(member) + ": list count " + std::to_string(size) + " does not fit its " +
                         std::to_string(items.size()) + " stored entries");
@@ -395,9 +414,9 @@ nrbf::Graph SaveRecordToGraph(const SerializableData& data) {
     return g;
 }
 
-nrbf::Result<SerializableData> SaveRecordFromGraph(const nrbf::Graph& graph) {
-    SerializableData d;
-    RecordReader r(graph);
+nrbf::Result<SerializableData> SaveRecordFromGraph(const nrbf::Graph& graph, SerializableData d,
+                                                   std::vector<std::string>* gaps) {
+    RecordReader r(graph, gaps);
     if (!r.Root(d)) return Error{r.error()};
     return d;
 }

@@ -5,6 +5,7 @@
 // player's record comes from SaveAndLoad::GiveInitialValues().
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/Challenge.h"
@@ -82,9 +83,11 @@ inline constexpr const char* kSaveLibraryName =
 nrbf::Graph SaveRecordToGraph(const SerializableData& data);
 
 /// The record a graph holds, read member by member by name, as stored: no upgrade, no repair.
-/// Members the stream lacks keep their zero value, nulls read as empty (a null text as ""); a
+/// Members the stream lacks or holds as null keep their value in `defaults` (a challenge's, the
+/// empty slot of its place; a null text reads as ""), and each such gap is noted in `gaps`; a
 /// root of another class or a member of the wrong type is an error.
-nrbf::Result<SerializableData> SaveRecordFromGraph(const nrbf::Graph& graph);
+nrbf::Result<SerializableData> SaveRecordFromGraph(const nrbf::Graph& graph, SerializableData defaults = {},
+                                                   std::vector<std::string>* gaps = nullptr);
 
 /// Member types of our classes, for streams that store them without types (ClassWithMembers).
 nrbf::ReadOptions SaveRecordReadOptions();

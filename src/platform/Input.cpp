@@ -1,6 +1,7 @@
 #include "platform/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 
@@ -24,14 +25,19 @@ void Input::SetScreenSize(int width, int height) {
     height_ = std::max(1, height);
 }
 
+Vec2 Input::ClampToScreen(Vec2 p) const {
+    auto clamp = [](float v, int size) { return std::isfinite(v) ? std::clamp(v, 0.0f, float(size)) : 0.0f; };
+    return {clamp(p.x, width_), clamp(p.y, height_)};
+}
+
 void Input::QueueMouseMove(Vec2 pos) {
-    queue_.push_back({Event::Kind::MouseMove, 0, false, {}, pos});
+    queue_.push_back({Event::Kind::MouseMove, 0, false, {}, ClampToScreen(pos)});
 }
 void Input::QueueMouseButton(int button, bool down, Vec2 pos) {
-    queue_.push_back({Event::Kind::MouseButton, button, down, {}, pos});
+    queue_.push_back({Event::Kind::MouseButton, button, down, {}, ClampToScreen(pos)});
 }
 void Input::QueueTouch(int id, Touch::Phase phase, Vec2 pos) {
-    queue_.push_back({Event::Kind::Touch, id, false, phase, pos});
+    queue_.push_back({Event::Kind::Touch, id, false, phase, ClampToScreen(pos)});
 }
 void Input::QueueBack() {
     queue_.push_back({Event::Kind::Back, 0, false, {}, {}});

@@ -50,6 +50,10 @@ public:
     void QueueBack();
     /// The finger as the platform sees it: touches on a phone, the left mouse button elsewhere.
     void QueueFinger(bool down, bool up, Vec2 pos);
+    /// `p` moved onto the screen (0..width, 0..height); non-finite coordinates become 0. Every
+    /// queued position goes through it: a window can report a drag beyond its edges, and the
+    /// finger's world position feeds physics.
+    Vec2 ClampToScreen(Vec2 p) const;
     /// Viewport fraction (0..1 from the bottom left) to screen pixels.
     Vec2 ViewportToScreen(Vec2 v) const { return {v.x * width_, v.y * height_}; }
 

@@ -1,15 +1,47 @@
 #include "platform/Json.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <vector>
 
 namespace eng {
 
 namespace {
-// The library's own DOM builder, told not to throw; it reports the failure position to us.
+// The library's own DOM builder, told not to throw; it reports the failure position to us. It
+// also refuses what the library takes silently: a key twice in one object (the later one would
+// win without a word) and nesting deep enough to overflow the stack in code that walks the tree.
 class Sax : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+    using Base = nlohmann::detail::json_sax_dom_parser<nlohmann::json>;
+
 public:
-    Sax(nlohmann::json& out, const std::string& text) : json_sax_dom_parser(out, false), text_(text) {}
+    Sax(nlohmann::json& out, const std::string& text) : Base(out, false), text_(text) {}
+    std::string error;
+
+    bool null() { return Element() && Base::null(); }
+    bool boolean(bool v) { return Element() && Base::boolean(v); }
+    bool number_integer(number_integer_t v) { return Element() && Base::number_integer(v); }
+    bool number_unsigned(number_unsigned_t v) { return Element() && Base::number_unsigned(v); }
+    bool number_float(number_float_t v, const string_t& s) { return Element() && Base::number_float(v, s); }
+    bool string(string_t& v) { return Element() && Base::string(v); }
+    bool binary(binary_t& v) { return Element() && Base::binary(v); }
+    bool start_object(std::size_t n) { return Open(false) && Base::start_object(n); }
+    bool start_array(std::size_t n) { return Open(true) && Base::start_array(n); }
+    bool end_object() {
+        open_.pop_back();
+        return Base::end_object();
+    }
+    bool end_array() {
+        open_.pop_back();
+        return Base::end_array();
+    }
+    bool key(string_t& k) {
+        Level& l = open_.back();
+        l.key = k;
+        if (!l.keys.insert(k).second)
+            return Fail(Path() + ": the key " + nlohmann::json(k).dump() + " comes twice in one object");
+        return Base::key(k);
+    }
     bool parse_error(std::size_t position, const std::string& last, const nlohmann::detail::exception&) {
         std::size_t line = 1, col = 1;
         for (std::size_t i = 0; i + 1 < position && i < text_.size(); ++i) {
@@ -20,14 +52,40 @@ public:
                 ++col;
             }
         }
-        error = "line " + std::to_string(line) + ", column " + std::to_string(col) +
-                ": malformed JSON near '" + last.substr(0, 40) + "'";
-        return false;
+        return Fail("line " + std::to_string(line) + ", column " + std::to_string(col) +
+                    ": malformed JSON near '" + last.substr(0, 40) + "'");
     }
-    std::string error;
 
 private:
+    struct Level {
+        bool array = false;
+        std::size_t count = 0;  // elements begun so far (arrays)
+        std::string key;        // the latest key (objects)
+        std::set<std::string> keys;
+    };
     const std::string& text_;
+    std::vector<Level> open_;
+
+    std::string Path() const {
+        std::string p;
+        for (const Level& l : open_) p += "/" + (l.array ? std::to_string(l.count - 1) : l.key);
+        return p;
+    }
+    bool Element() {
+        if (!open_.empty() && open_.back().array) ++open_.back().count;
+        return true;
+    }
+    bool Open(bool array) {
+        Element();
+        if (open_.size() >= kMaxJsonDepth)
+            return Fail(Path() + ": nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
+        open_.push_back({array, 0, {}, {}});
+        return true;
+    }
+    bool Fail(std::string what) {
+        if (error.empty()) error = std::move(what);
+        return false;
+    }
 };
 }  // namespace
 

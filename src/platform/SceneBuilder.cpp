@@ -1,5 +1,7 @@
 #include "platform/SceneBuilder.h"
 
+#include <cmath>
+
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Template.h"
@@ -11,6 +13,8 @@ using nlohmann::json;
 
 namespace {
 constexpr int kMaxDepth = 64;
+constexpr float kMaxPosition = 1e6f;  // world units (and degrees); the arena spans about 600
+constexpr float kMaxScale = 1e4f;
 
 std::string FileOf(const json& j, const LoadContext& ctx) {
     auto it = j.find("$file");
@@ -129,9 +133,12 @@ Object* SceneBuilder::Build(const json& entryIn, Object* parent, bool prototype,
             ctx_.resources ? ctx_.resources->Get<Template>(t->get<std::string>(), &err) : nullptr;
         const json* base = tpl ? tpl->Entry() : nullptr;
         if (!base) {
-            ctx_.Error(path + "/template",
-                       err.empty() ? "template '" + t->get<std::string>() + "' has errors" : err);
-            if (tpl)
+            // A broken template's own lines tell the story; this use adds one only when the
+            // template is missing (or reports nothing itself).
+            if (!tpl || tpl->errors().empty())
+                ctx_.Error(path + "/template",
+                           err.empty() ? "template '" + t->get<std::string>() + "' has errors" : err);
+            if (tpl && ctx_.errors)
                 for (auto& e : tpl->errors()) ctx_.errors->push_back(e);
             return nullptr;
         }
@@ -169,6 +176,16 @@ Object* SceneBuilder::Build(const json& entryIn, Object* parent, bool prototype,
     readField("scale", scale);
     if (layer < 0 || layer > 31)
         ctx_.Error(path + "/layer", "expected a layer 0..31, got " + std::to_string(layer));
+    // Far beyond any arena, a position or scale overflows the physics engine's sums.
+    auto bounded = [&](const char* key, Vec3& v, float limit, Vec3 fallback) {
+        if (std::fabs(v.x) <= limit && std::fabs(v.y) <= limit && std::fabs(v.z) <= limit) return;
+        ctx_.Error(path + "/" + key, "expected values in -" + std::to_string(static_cast<int>(limit)) + ".." +
+                                         std::to_string(static_cast<int>(limit)));
+        v = fallback;
+    };
+    bounded("position", position, kMaxPosition, {});
+    bounded("rotation", rotation, kMaxPosition, {});
+    bounded("scale", scale, kMaxScale, {1, 1, 1});
     o->tag_ = tag;
     o->layer_ = Clamp(layer, 0, 31);
     o->activeSelf_ = active;
@@ -215,6 +232,12 @@ Object* SceneBuilder::Build(const json& entryIn, Object* parent, bool prototype,
     }
     if (auto kids = entry->find("children"); kids != entry->end()) {
         if (!kids->is_array()) ctx_.Error(path + "/children", "expected a list of objects");
+        // Checked here, before a child's entry is copied: copying walks the whole subtree.
+        if (kids->is_array() && !kids->empty() && depth + 1 > kMaxDepth) {
+            ctx_.Error(path + "/children", "objects nested more than " + std::to_string(kMaxDepth) +
+                                               " deep (a template that contains itself?)");
+            return o;
+        }
         for (std::size_t i = 0; kids->is_array() && i < kids->size(); ++i) {
             const json& kj = (*kids)[i];
             if (kj.is_object() && !kj.contains("$path")) {

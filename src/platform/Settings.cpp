@@ -1,16 +1,59 @@
 #include "platform/Settings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/Object.h"
+#include "platform/Utf8.h"
 
 namespace eng {
 
+namespace {
+// Bytes from a file go into a log line as text: ill-formed UTF-8 and control characters are
+// written as \xNN rather than passed on raw to a terminal.
+std::string Printable(std::string_view bytes) {
+    std::string out;
+    while (!bytes.empty()) {
+        Decoded d = DecodeUtf8(bytes);
+        if (d.length > 0 && d.codePoint >= 0x20 && d.codePoint != 0x7F) {
+            out.append(bytes.substr(0, d.length));
+            bytes.remove_prefix(d.length);
+            continue;
+        }
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(bytes[0]));
+        out += hex;
+        bytes.remove_prefix(1);
+    }
+    return out;
+}
+}  // namespace
+
 std::string LoadError::ToString() const {
+    if (file.empty() && path.empty()) return Printable(message);  // the message names its file
     std::string s = file.empty() ? std::string("<scene>") : file;
     if (!path.empty()) s += ": " + path;
-    return s + ": " + message;
+    return Printable(s + ": " + message);
+}
+
+bool WholeNumberFits(const nlohmann::json& j, long long min, unsigned long long max, SettingsVisitor& s) {
+    const bool fits =
+        j.is_number_unsigned()
+            ? j.get<unsigned long long>() <= max
+            : j.get<long long>() >= min &&
+                  (j.get<long long>() < 0 || static_cast<unsigned long long>(j.get<long long>()) <= max);
+    if (!fits)
+        s.Fail("expected a whole number in " + std::to_string(min) + ".." + std::to_string(max) + ", got " +
+               j.dump());
+    return fits;
+}
+
+bool NumberFitsFloat(const nlohmann::json& j, SettingsVisitor& s) {
+    const double d = j.get<double>();
+    const bool fits = std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+    if (!fits) s.Fail("expected a number a float can hold, got " + j.dump());
+    return fits;
 }
 
 void LoadContext::Error(std::string path, std::string message) {
@@ -84,6 +127,7 @@ static bool ReadFloats(const nlohmann::json& j, float* out, std::size_t min, std
     for (std::size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return false;
         out[i] = j[i].get<float>();
+        if (!std::isfinite(out[i])) return false;  // past a float's range
     }
     return true;
 }

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -144,11 +145,19 @@ struct SettingTraits<bool> {
     static const char* Expected() { return "true or false"; }
 };
 
+/// False, with a range error, when the whole number `j` lies outside min..max (a value the
+/// type cannot hold would wrap around).
+bool WholeNumberFits(const nlohmann::json& j, long long min, unsigned long long max, SettingsVisitor& s);
+/// False, with a range error, when the number `j` is beyond what a float holds.
+bool NumberFitsFloat(const nlohmann::json& j, SettingsVisitor& s);
+
 template <class T>
 struct SettingTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static bool Read(const nlohmann::json& j, T& v, SettingsVisitor&) {
+    static bool Read(const nlohmann::json& j, T& v, SettingsVisitor& s) {
         if (!j.is_number_integer()) return false;
-        v = j.get<T>();
+        if (WholeNumberFits(j, static_cast<long long>(std::numeric_limits<T>::min()),
+                            static_cast<unsigned long long>(std::numeric_limits<T>::max()), s))
+            v = j.get<T>();
         return true;
     }
     static nlohmann::json Write(T v) { return v; }
@@ -157,9 +166,10 @@ struct SettingTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_
 
 template <class T>
 struct SettingTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
-    static bool Read(const nlohmann::json& j, T& v, SettingsVisitor&) {
+    static bool Read(const nlohmann::json& j, T& v, SettingsVisitor& s) {
         if (!j.is_number_integer()) return false;
-        v = static_cast<T>(j.get<int>());
+        if (WholeNumberFits(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), s))
+            v = static_cast<T>(j.get<int>());
         return true;
     }
     static nlohmann::json Write(T v) { return static_cast<int>(v); }
@@ -168,9 +178,9 @@ struct SettingTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
 
 template <class T>
 struct SettingTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static bool Read(const nlohmann::json& j, T& v, SettingsVisitor&) {
+    static bool Read(const nlohmann::json& j, T& v, SettingsVisitor& s) {
         if (!j.is_number()) return false;
-        v = j.get<T>();
+        if (NumberFitsFloat(j, s)) v = j.get<T>();
         return true;
     }
     static nlohmann::json Write(T v) { return v; }

@@ -85,7 +85,9 @@ std::optional<std::vector<std::uint8_t>> Storage::Read(std::string_view name) co
 std::optional<std::vector<std::uint8_t>> Storage::Read(std::string_view name, std::size_t maxBytes,
                                                        std::string* error) const {
     const fs::path path = PathOf(name);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a FIFO or a device put in the file's place cannot stall the open; the
+    // regular-file check below turns them away.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         SetError(error, "cannot open: " + Reason(errno));
         return std::nullopt;
@@ -98,6 +100,8 @@ std::optional<std::vector<std::uint8_t>> Storage::Read(std::string_view name, st
         SetError(error, "not a regular file");
     } else if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
         SetError(error, "too large (" + std::to_string(st.st_size) + " bytes)");
+    } else if (::fcntl(fd, F_SETFL, 0) != 0) {
+        SetError(error, "cannot inspect: " + Reason(errno));
     } else {
         std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
         std::size_t got = 0;
@@ -142,6 +146,10 @@ bool Storage::Write(std::string_view name, const std::vector<std::uint8_t>& byte
 bool Storage::WriteAtomic(std::string_view name, const std::vector<std::uint8_t>& bytes, std::string* error) {
     std::error_code ec;
     fs::create_directories(folder_, ec);
+    if (ec) {  // say why the folder is missing, not that the file cannot be made in it
+        SetError(error, "cannot create the folder " + folder_.string() + ": " + ec.message());
+        return false;
+    }
     std::string tmp = (folder_ / (TempPrefix(name) + "XXXXXX")).string();
     int fd = ::mkstemp(tmp.data());
     if (fd < 0) {

@@ -37,10 +37,12 @@ const nlohmann::json* Template::Entry() const {
             ext->is_string() ? resources_.Get<Template>(ext->get<std::string>(), &err) : nullptr;
         const nlohmann::json* baseEntry = base ? base->Entry() : nullptr;
         if (!baseEntry) {
-            errors_.push_back({file, "/extends",
-                               !ext->is_string() ? "expected a template name"
-                               : base            ? "template '" + base->name() + "' has errors"
-                                                 : err});
+            // The base's own lines name the cause; "has errors" only when it gives none.
+            if (!base || base->errors().empty())
+                errors_.push_back({file, "/extends",
+                                   !ext->is_string() ? "expected a template name"
+                                   : base            ? "template '" + base->name() + "' has errors"
+                                                     : err});
             if (base && base != this)
                 for (auto& e : base->errors()) errors_.push_back(e);
             entryState_ = 3;
@@ -98,8 +100,9 @@ const Object* Template::Prototype() const {
 void AssetReadHook<Template>::Loaded(const Template& t, SettingsVisitor& s) {
     std::vector<LoadError> errs;
     if (!t.Build(&errs)) {
-        s.Fail("template '" + t.name() + "' has errors");
-        for (auto& e : errs) s.context().errors->push_back(e);
+        if (errs.empty()) s.Fail("template '" + t.name() + "' has errors");
+        if (s.context().errors)
+            for (auto& e : errs) s.context().errors->push_back(e);
     }
 }
 

@@ -50,7 +50,7 @@ public:
     Arena() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "arena-XXXXXX").string();
         if (::mkdtemp(tmpl.data())) dir = tmpl;
-        SaveAndLoad::SetStorage(eng::Storage(dir));
+        world.SetStorage(std::make_unique<eng::Storage>(dir));
         gMade = &made;
         previousLevel = eng::Log::Level();
         eng::Log::SetLevel(eng::LogLevel::Debug);

@@ -361,7 +361,7 @@ protected:
         std::string tmpl = (std::filesystem::temp_directory_path() / "spine-XXXXXX").string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         dir = tmpl;
-        SaveAndLoad::SetStorage(eng::Storage(dir));
+        world.SetStorage(std::make_unique<eng::Storage>(dir));
         watch = std::make_unique<SaveWatch>(dir);
         ASSERT_TRUE(watch->ok());
         gCalls = &calls;
@@ -376,7 +376,7 @@ protected:
 
     /// A save file holding `record`, as an earlier session left it (not counted as a write).
     void Seed(const SerializableData& record) {
-        ASSERT_TRUE(SaveAndLoad::SaveData(record));
+        ASSERT_TRUE(SaveAndLoad(eng::Storage(dir)).SaveData(record));
         watch->Take();
     }
 

@@ -27,7 +27,7 @@ TEST(SaveCrash, AKilledSaveLeavesTheOldOrTheNewRecord) {
     std::string tmpl = (fs::temp_directory_path() / "save-crash-XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     const fs::path dir = tmpl;
-    SaveAndLoad::SetStorage(eng::Storage(dir));
+    SaveAndLoad save{eng::Storage(dir)};
 
     auto played = SaveAndLoad::Deserialize(Bytes(std::string(BB_SHARED_DIR) + "/fixtures/save/busy.bin"));
     ASSERT_TRUE(played.ok()) << played.error();
@@ -35,7 +35,7 @@ TEST(SaveCrash, AKilledSaveLeavesTheOldOrTheNewRecord) {
     const std::vector<std::uint8_t> bytes[2] = {*SaveAndLoad::Serialize(records[0]),
                                                 *SaveAndLoad::Serialize(records[1])};
     ASSERT_NE(bytes[0], bytes[1]);
-    ASSERT_TRUE(SaveAndLoad::SaveData(records[0]));
+    ASSERT_TRUE(save.SaveData(records[0]));
 
     std::mt19937 rng(20240601);
     std::uniform_int_distribution<int> pause(0, 1500);  // microseconds
@@ -45,7 +45,7 @@ TEST(SaveCrash, AKilledSaveLeavesTheOldOrTheNewRecord) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (;;) SaveAndLoad::SaveData(records[next]);
+            for (;;) save.SaveData(records[next]);
         }
         usleep(static_cast<useconds_t>(pause(rng)));
         kill(child, SIGKILL);
@@ -60,7 +60,7 @@ TEST(SaveCrash, AKilledSaveLeavesTheOldOrTheNewRecord) {
     RecordProperty("replaced", replaced);
 
     // What the kills left behind (temporaries) goes at the next launch; the record is intact.
-    EXPECT_EQ(SaveAndLoad::LoadData(true), records[current]);
+    EXPECT_EQ(save.LoadData(true), records[current]);
     std::vector<std::string> files;
     for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path().filename().string());
     EXPECT_EQ(files, std::vector<std::string>{"data.fun"});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/SaveAndLoad.h"
+#include "core/SaveRecordJson.h"
 #include "core/nrbf/Reader.h"
 #include "core/nrbf/Writer.h"
 
@@ -32,17 +33,17 @@ class GoodFixture : public testing::TestWithParam<const char*> {};
 TEST_P(GoodFixture, ReadsAsItsJsonSays) {
     auto bin = Bytes(Fixture(std::string(GetParam()) + ".bin"));
     ASSERT_FALSE(bin.empty());
-    auto expected = SaveAndLoad::FromJson(Text(Fixture(std::string(GetParam()) + ".json")));
+    auto expected = SaveRecordJson::Read(Text(Fixture(std::string(GetParam()) + ".json")));
     ASSERT_TRUE(expected.ok()) << expected.error();
     auto read = SaveAndLoad::Deserialize(bin);
     ASSERT_TRUE(read.ok()) << read.error();
     EXPECT_EQ(*read, *expected);
     // The dump format is the peer's, byte for byte (this also compares list capacities).
-    EXPECT_EQ(SaveAndLoad::ToJson(*read), Text(Fixture(std::string(GetParam()) + ".json")));
+    EXPECT_EQ(SaveRecordJson::Write(*read), Text(Fixture(std::string(GetParam()) + ".json")));
 }
 
 TEST_P(GoodFixture, WriterGivesTheFixtureBytes) {
-    auto expected = SaveAndLoad::FromJson(Text(Fixture(std::string(GetParam()) + ".json")));
+    auto expected = SaveRecordJson::Read(Text(Fixture(std::string(GetParam()) + ".json")));
     ASSERT_TRUE(expected.ok()) << expected.error();
     auto written = SaveAndLoad::Serialize(*expected);
     ASSERT_TRUE(written.ok()) << written.error();

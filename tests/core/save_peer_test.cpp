@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/SaveAndLoad.h"
+#include "core/SaveRecordJson.h"
 
 namespace {
 
@@ -146,17 +147,17 @@ TEST_F(PeerTest, PeerReadsWhatWeWriteAsTheSameRecord) {
     for (const SerializableData& d : Cases()) {
         PeerRun r = PeerRead(d);
         ASSERT_EQ(r.code, 0) << r.err;  // 3 would mean a member is missing from our stream
-        EXPECT_EQ(r.out, SaveAndLoad::ToJson(d));
+        EXPECT_EQ(r.out, SaveRecordJson::Write(d));
     }
 }
 
 TEST_F(PeerTest, WeReadWhatThePeerWritesAndWriteTheSameBytes) {
     for (const SerializableData& d : Cases()) {
-        std::vector<std::uint8_t> theirs = PeerWrite(SaveAndLoad::ToJson(d));
+        std::vector<std::uint8_t> theirs = PeerWrite(SaveRecordJson::Write(d));
         ASSERT_FALSE(theirs.empty());
         auto read = SaveAndLoad::Deserialize(theirs);
         ASSERT_TRUE(read.ok()) << read.error();
-        EXPECT_EQ(SaveAndLoad::ToJson(*read), SaveAndLoad::ToJson(d));  // also compares capacities
+        EXPECT_EQ(SaveRecordJson::Write(*read), SaveRecordJson::Write(d));  // also compares capacities
         auto ours = SaveAndLoad::Serialize(d);
         ASSERT_TRUE(ours.ok());
         EXPECT_EQ(*ours, theirs);
@@ -164,7 +165,7 @@ TEST_F(PeerTest, WeReadWhatThePeerWritesAndWriteTheSameBytes) {
 }
 
 TEST_F(PeerTest, NullsThePeerCanWriteReadAsEmptyAndAreRepairedOnLoad) {
-    std::string json = SaveAndLoad::ToJson(SaveAndLoad::GiveInitialValues());
+    std::string json = SaveRecordJson::Write(SaveAndLoad::GiveInitialValues());
     auto replace = [&](const std::string& from, const std::string& to) {
         auto at = json.find(from);
         ASSERT_NE(at, std::string::npos) << from;

@@ -58,7 +58,7 @@ protected:
         std::string tmpl = (std::filesystem::temp_directory_path() / "enemies-XXXXXX").string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         dir = tmpl;
-        SaveAndLoad::SetStorage(eng::Storage(dir));
+        w.SetStorage(std::make_unique<eng::Storage>(dir));
 
         const eng::Template* layers = w.resources().Get<eng::Template>("ArenaLayers");
         ASSERT_NE(layers, nullptr);

@@ -43,12 +43,43 @@ TEST_P(DriverErrors, StopWithTheLineNumberAndExitCode2) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Table, DriverErrors,
-    ::testing::Values(BadLine{"frames 1\njump\n", "script line 2: unknown command 'jump'"},
-                      BadLine{"wait soon\n", "script line 1"}, BadLine{"\n\ndown 0.5\n", "script line 3"},
-                      BadLine{"up\n", "script line 1: the finger is not down"},
-                      BadLine{"click Nowhere/Button\n", "no object at path"},
-                      BadLine{"set no.such.thing 1\n", "unknown setting"},
-                      BadLine{"frames 2.5\n", "script line 1"}));
+    ::testing::Values(
+        BadLine{"frames 1\njump\n", "script line 2: unknown command 'jump'"},
+        BadLine{"wait soon\n", "script line 1"}, BadLine{"\n\ndown 0.5\n", "script line 3"},
+        BadLine{"up\n", "script line 1: the finger is not down"},
+        BadLine{"click Nowhere/Button\n", "no object at path"},
+        BadLine{"set no.such.thing 1\n", "unknown setting"}, BadLine{"frames 2.5\n", "script line 1"},
+        // Counts and times past an hour would hang the run, or wrap and run nothing.
+        BadLine{"frames 999999999999\n", "script line 1: usage: frames"},
+        BadLine{"frames 1e30\n", "script line 1: usage: frames"},
+        BadLine{"wait 1e16\n", "script line 1: usage: wait"},
+        BadLine{"wait 1e30\n", "script line 1: usage: wait"},
+        BadLine{"wait -1\n", "script line 1: usage: wait"},
+        // A finger far off the screen, during a run (it used to reach physics).
+        BadLine{"wait 2\nset game.call StartGame\nframes 5\ndown 3e38 3e38\n", "script line 4: usage: down"},
+        BadLine{"down 0.5 0.5\nmove -1e9 0.5\n", "script line 2: usage: move"},
+        BadLine{"down nan 0.5\n", "script line 1: usage: down"},
+        BadLine{"frames 1\nscreenshot /no/such/folder/shot.png\n", "script line 2: screenshot"}));
+
+// What editors leave in a script: a byte-order mark, trailing comments, Windows line ends.
+TEST(Driver, ByteOrderMarkAndTrailingCommentsAreAccepted) {
+    GameRun r =
+        RunGame({"--data-dir", FreshDir("driver-bom")},
+                "\xEF\xBB\xBF# a session\r\nframes 3 # settle\r\ndown 0.5 0.5\t# press\nup\ndump # state\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<nlohmann::json> d = Dumps(r.out);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0]["frame"], 3) << r.out;
+}
+
+// A finger the window reports far outside itself stays on the screen, so a run goes on.
+TEST(Driver, AFingerAtTheScreenEdgeDuringARunKeepsTheGameRunning) {
+    GameRun r =
+        RunGame({"--data-dir", FreshDir("driver-edge"), "--scene", "1"},
+                "set game.call StartGame\nframes 5\ndown 2 2\nwait 0.5\nmove -1 -1\nwait 0.5\ndump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Dumps(r.out).size(), 1u);
+}
 
 TEST(Driver, BrokenContentStopsStartUpWithFileAndPath) {
     namespace fs = std::filesystem;

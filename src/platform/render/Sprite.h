@@ -16,9 +16,18 @@ namespace eng {
 
 class Sprite {
 public:
+    /// An SVG may declare at most this size (our largest art is about 550 units across).
+    static constexpr int kMaxSvgSide = 4096;
+    /// Rasters are at most this many pixels a side (16384² RGBA would be 1 GB).
+    static constexpr int kMaxRasterSide = 8192;
+
     /// The resource loader: reads an .svg or a .png file. nullptr with `error` when it cannot.
-    static std::unique_ptr<Sprite> Load(const std::filesystem::path& file, std::string& error);
-    static std::unique_ptr<Sprite> FromSvg(std::string name, std::string svg, std::string& error);
+    /// An SVG must be well-formed and at most kMaxSvgSide a side; `testDraw` also draws it once,
+    /// small (the quick check at launch leaves that out).
+    static std::unique_ptr<Sprite> Load(const std::filesystem::path& file, std::string& error,
+                                        bool testDraw = true);
+    static std::unique_ptr<Sprite> FromSvg(std::string name, std::string svg, std::string& error,
+                                           bool testDraw = true);
     static std::unique_ptr<Sprite> FromImage(std::string name, Image image);
     /// A white disc: what a particle emitter without a sprite draws.
     static const Sprite& Disc();

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/Input.h"
 #include "platform/backend/sdl/SdlInput.h"
 
@@ -148,3 +150,25 @@ TEST_F(Events, AReleaseWithoutAPressIsIgnored) {
 }
 
 }  // namespace
+
+// A window reports drags beyond its edges (and touch screens fractions past 0..1): the game only
+// ever sees positions on its screen.
+TEST_F(Events, PositionsOutsideTheWindowAreClampedToTheScreen) {
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, -500, 5000));
+    Frame();
+    EXPECT_EQ(input.mousePosition().x, 0);
+    EXPECT_EQ(input.mousePosition().y, 0);
+    Send(Mouse(SDL_MOUSEMOTION, 100000, -100000));
+    Frame();
+    EXPECT_EQ(input.mousePosition().x, 1600);
+    EXPECT_EQ(input.mousePosition().y, 800);
+    Send(Finger(SDL_FINGERDOWN, 5, 3.0f, -2.0f));
+    Frame();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).position.x, 1600);
+    EXPECT_EQ(input.GetTouch(0).position.y, 800);
+    input.QueueTouch(input.GetTouch(0).fingerId, Touch::Phase::Moved, {std::nanf(""), 1e30f});
+    Frame();
+    EXPECT_EQ(input.GetTouch(0).position.x, 0);
+    EXPECT_EQ(input.GetTouch(0).position.y, 800);
+}
