@@ -1,11 +1,11 @@
 #include "platform/audio/ClipCache.h"
 
-#include <SDL_stdinc.h>
 #include <elf.h>
 #include <link.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "platform/audio/AudioClip.h"
 
@@ -16,7 +16,7 @@ namespace {
 constexpr char kMagic[8] = {'B', 'B', 'C', 'L', 'I', 'P', '1', '\0'};
 constexpr std::size_t kMaxFile = std::size_t{256} << 20;  // longer than any clip we make
 
-// The header after the magic; the key, the samples and a CRC-32 of all before it follow.
+// The header after the magic; the key, the samples and a checksum of all before it follow.
 struct Header {
     std::uint32_t keyBytes = 0;
     std::uint32_t channels = 0;
@@ -61,8 +61,10 @@ std::string BuildId() {
     return id;
 }
 
-std::uint32_t Crc(const std::uint8_t* data, std::size_t n) {
-    return SDL_crc32(0, data, n);
+// The standard library's string hash: fast over megabytes, and fixed for one build of the
+// program, which is all the key allows anyway.
+std::uint64_t Checksum(const std::uint8_t* data, std::size_t n) {
+    return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(data), n));
 }
 
 }  // namespace
@@ -94,10 +96,10 @@ bool ClipCache::Load(std::string_view name, std::string_view key, AudioClip& cli
         h.samples > kMaxFile / sizeof(float))
         return false;
     const std::size_t body = fixed + h.keyBytes + h.samples * sizeof(float);
-    if (b.size() != body + sizeof(std::uint32_t)) return false;  // cut short, or something after it
-    std::uint32_t crc;
-    std::memcpy(&crc, b.data() + body, sizeof crc);
-    if (crc != Crc(b.data(), body) || std::memcmp(b.data() + fixed, key.data(), key.size()) != 0)
+    if (b.size() != body + sizeof(std::uint64_t)) return false;  // cut short, or something after it
+    std::uint64_t sum;
+    std::memcpy(&sum, b.data() + body, sizeof sum);
+    if (sum != Checksum(b.data(), body) || std::memcmp(b.data() + fixed, key.data(), key.size()) != 0)
         return false;
     clip.channels = static_cast<int>(h.channels);
     clip.music = h.music != 0;
@@ -119,10 +121,10 @@ bool ClipCache::Store(std::string_view name, std::string_view key, const AudioCl
     std::memcpy(p += sizeof kMagic, &h, sizeof h);
     std::memcpy(p += sizeof h, key.data(), key.size());
     std::memcpy(p + key.size(), clip.samples.data(), clip.samples.size() * sizeof(float));
-    const std::uint32_t crc = Crc(b.data(), b.size());
-    b.resize(b.size() + sizeof crc);
-    std::memcpy(b.data() + b.size() - sizeof crc, &crc, sizeof crc);
-    // A plain write: a reader that meets a half-written file rejects it by its length or CRC.
+    const std::uint64_t sum = Checksum(b.data(), b.size());
+    b.resize(b.size() + sizeof sum);
+    std::memcpy(b.data() + b.size() - sizeof sum, &sum, sizeof sum);
+    // A plain write: a reader that meets a half-written file rejects it by its length or checksum.
     std::error_code ec;
     std::filesystem::create_directories(storage_.Folder(), ec);
     failed_ = !storage_.Write(std::string(name) + ".clip", b);
