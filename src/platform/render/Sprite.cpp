@@ -44,8 +44,12 @@ bool SurfaceToImage(SDL_Surface* surface, Image& out) {
 }
 
 // A length attribute in user units; "px" is the same, other units are not sizes we can use.
-bool ReadLength(const std::string& tag, const char* attr, float& v) {
-    std::regex re(std::string("\\s") + attr + "\\s*=\\s*[\"']\\s*([0-9.eE+-]+)\\s*(px)?\\s*[\"']");
+// (Made once: compiling a pattern costs more than reading a picture's size.)
+std::regex LengthPattern(const char* attr) {
+    return std::regex(std::string("\\s") + attr + "\\s*=\\s*[\"']\\s*([0-9.eE+-]+)\\s*(px)?\\s*[\"']");
+}
+
+bool ReadLength(const std::string& tag, const std::regex& re, float& v) {
     std::smatch m;
     if (!std::regex_search(tag, m, re)) return false;
     const std::string number = m[1].str();
@@ -62,7 +66,8 @@ bool ReadSvgSize(const std::string& svg, Vec2& size) {
     if (!std::regex_search(svg, m, root)) return false;
     const std::string tag = m.str();
     float w = 0, h = 0;
-    if (ReadLength(tag, "width", w) && ReadLength(tag, "height", h)) {
+    static const std::regex width = LengthPattern("width"), height = LengthPattern("height");
+    if (ReadLength(tag, width, w) && ReadLength(tag, height, h)) {
         size = {w, h};
         return true;
     }
