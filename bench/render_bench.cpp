@@ -4,12 +4,16 @@
 //
 //   Headless/Sprites/N     N moving sprites + 20 particle systems, software renderer
 //   Window/Sprites/N       the same in a window with the default renderer
+//   Window/SpritesOnly/N   N moving sprites alone, the engine's way
+//   Window/Raw/N           the same quads moving the same way, written straight into one
+//                          SDL_RenderGeometry call from one texture: the reference for the one above
 //   Window/Empty           clear, background and present only: the floor under the others
 //   Window/BusiestScene    what the game's busiest moment asks for: 60 enemies of 10 limbs,
 //                          their weapons, effects and a UI layer (target: under 8 ms)
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -175,9 +179,13 @@ BENCHMARK(Headless)
 struct WindowScene : Scene {
     SdlWindow* window = nullptr;
     std::string why;
-    bool Open() {
+    /// False, and the benchmark skipped, without a display.
+    bool Open(benchmark::State& state) {
         auto w = SdlWindow::Open({1920, 960, false, false}, why);
-        if (!w) return false;
+        if (!w) {
+            state.SkipWithError(("skipped: " + why + "; run under xvfb-run").c_str());
+            return false;
+        }
         window = world->AddSystem(std::move(w));
         window->Attach(*world);
         return true;
@@ -192,10 +200,7 @@ struct WindowScene : Scene {
 
 void Window(benchmark::State& state) {
     WindowScene scene;
-    if (!scene.Open()) {
-        state.SkipWithError(("skipped: " + scene.why + "; run under xvfb-run").c_str());
-        return;
-    }
+    if (!scene.Open(state)) return;
     scene.Sprites(static_cast<int>(state.range(0)), 20);
     scene.Effects(20);
     scene.Warm();
@@ -205,13 +210,99 @@ void Window(benchmark::State& state) {
 }
 BENCHMARK(Window)->Name("Window/Sprites")->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2);
 
+void SpritesOnly(benchmark::State& state) {
+    WindowScene scene;
+    if (!scene.Open(state)) return;
+    scene.Sprites(static_cast<int>(state.range(0)), 20);
+    scene.Warm();
+    for (auto _ : state) scene.Frame();
+    ReportFrame(state, *scene.world);
+    state.SetLabel(scene.window->rendererName());
+}
+BENCHMARK(SpritesOnly)->Name("Window/SpritesOnly")->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// What a program without the engine does for the same picture: the ten limbs rasterised at their
+// drawn size into one texture, N quads moved and turned as Wander does, one draw call.
+void Raw(benchmark::State& state) {
+    WindowScene scene;
+    if (!scene.Open(state)) return;
+    SDL_Renderer* r = scene.window->renderer();
+    constexpr float kPxPerUnit = 8;  // 960 pixels for an orthographic size of 60
+    struct Limb {
+        float w, h, v0, v1;
+    };
+    std::vector<Limb> limbs;
+    std::vector<Image> rasters;
+    int texW = 0, texH = 0;
+    for (auto& sprite : scene.limbs) {
+        Image img;
+        sprite->Rasterise(static_cast<int>(sprite->size().x * kPxPerUnit),
+                          static_cast<int>(sprite->size().y * kPxPerUnit), img);
+        texW = std::max(texW, img.width);
+        limbs.push_back({sprite->size().x, sprite->size().y, static_cast<float>(texH), 0});
+        texH += img.height;
+        rasters.push_back(std::move(img));
+    }
+    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texW, texH);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    for (std::size_t i = 0, y = 0; i < rasters.size();
+         y += static_cast<std::size_t>(rasters[i].height), ++i) {
+        const SDL_Rect at{0, static_cast<int>(y), rasters[i].width, rasters[i].height};
+        SDL_UpdateTexture(tex, &at, rasters[i].rgba.data(), rasters[i].width * 4);
+        limbs[i].v1 = (limbs[i].v0 + static_cast<float>(rasters[i].height)) / static_cast<float>(texH);
+        limbs[i].v0 /= static_cast<float>(texH);
+        limbs[i].w = static_cast<float>(rasters[i].width) / static_cast<float>(texW);  // u of the right edge
+    }
+    struct Quad {
+        float x, y, vx, vy, angle, spin;
+        int limb;
+    };
+    Random& rnd = scene.world->random();
+    std::vector<Quad> quads;
+    for (int i = 0; i < state.range(0); ++i)
+        quads.push_back({rnd.Range(-115.0f, 115.0f), rnd.Range(-55.0f, 55.0f), rnd.Range(-30.0f, 30.0f),
+                         rnd.Range(-20.0f, 20.0f), 0, rnd.Range(-90.0f, 90.0f), i % 10});
+    std::vector<SDL_Vertex> v(quads.size() * 6);
+    const float dt = 1.0f / 60;
+    for (auto _ : state) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        SDL_Vertex* out = v.data();
+        for (Quad& q : quads) {
+            q.x += q.vx * dt;
+            q.y += q.vy * dt;
+            if (std::abs(q.x) > 118) q.vx = -q.vx;
+            if (std::abs(q.y) > 58) q.vy = -q.vy;
+            q.angle += q.spin * dt;
+            const Sprite& s = *scene.limbs[static_cast<std::size_t>(q.limb)];
+            const Limb& l = limbs[static_cast<std::size_t>(q.limb)];
+            const float c = std::cos(q.angle * 0.0174533f), sn = std::sin(q.angle * 0.0174533f);
+            const float hx = 0.5f * s.size().x * kPxPerUnit, hy = 0.5f * s.size().y * kPxPerUnit;
+            const float cx = 960 + q.x * kPxPerUnit, cy = 480 - q.y * kPxPerUnit;
+            auto corner = [&](float dx, float dy, float u, float vv) {
+                return SDL_Vertex{
+                    {cx + c * dx + sn * dy, cy - sn * dx + c * dy}, {255, 255, 255, 255}, {u, vv}};
+            };
+            const SDL_Vertex a = corner(-hx, -hy, 0, l.v0), b = corner(hx, -hy, l.w, l.v0),
+                             cc = corner(hx, hy, l.w, l.v1), d = corner(-hx, hy, 0, l.v1);
+            *out++ = a, *out++ = b, *out++ = cc, *out++ = a, *out++ = cc, *out++ = d;
+        }
+        SDL_SetRenderDrawColor(r, 90, 110, 140, 255);
+        SDL_RenderClear(r);
+        SDL_RenderGeometry(r, tex, v.data(), static_cast<int>(v.size()), nullptr, 0);
+        SDL_RenderPresent(r);
+    }
+    SDL_DestroyTexture(tex);
+    state.SetLabel(scene.window->rendererName());
+}
+BENCHMARK(Raw)->Name("Window/Raw")->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(2);
+
 // The floor under every window frame: clear, background, present, nothing else.
 void EmptyWindow(benchmark::State& state) {
     WindowScene scene;
-    if (!scene.Open()) {
-        state.SkipWithError(("skipped: " + scene.why + "; run under xvfb-run").c_str());
-        return;
-    }
+    if (!scene.Open(state)) return;
     for (auto _ : state) scene.Frame();
     state.SetLabel(scene.window->rendererName());
 }
@@ -219,10 +310,7 @@ BENCHMARK(EmptyWindow)->Name("Window/Empty")->Unit(benchmark::kMillisecond)->Min
 
 void Busiest(benchmark::State& state) {
     WindowScene scene;
-    if (!scene.Open()) {
-        state.SkipWithError(("skipped: " + scene.why + "; run under xvfb-run").c_str());
-        return;
-    }
+    if (!scene.Open(state)) return;
     scene.Enemies();
     scene.Effects(20);
     scene.Ui(30);

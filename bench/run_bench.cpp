@@ -1,10 +1,15 @@
 // A whole run, headless: the real game scene, a seeded five-minute enemy stream and a bot whose
-// finger chases the nearest enemy. Reports the frame rate, the 99th-percentile frame time, the
-// peak number of live physics bodies and how much the resident memory grew between minute 1
-// and minute 5 (it follows the number of enemies alive, which the quickening stream raises), and
-// the heap in use after the end-of-run sweep, once after this run and once after a second one. The bot keeps
-// the body alive (a refill below half life) so the stream runs its whole length; everything else is the game
-// as a player meets it.
+// finger chases the nearest enemy.
+//
+// Crowd mode (`--crowd=RATE`, with `--bot=idle|chase` and `--seconds=N`) forces RATE extra enemies
+// per second on top of the stream and prints the frame cost by the number of living enemies, with
+// the exponent of mean cost against that number; an idle bot holds the body still, so the enemies
+// pile up around it. E.g. `taskset -c 14 build/release/bench/run_bench --crowd=3 --bot=idle`. Reports the
+// frame rate, the 99th-percentile frame time, the peak number of live physics bodies and how much the
+// resident memory grew between minute 1 and minute 5 (it follows the number of enemies alive, which the
+// quickening stream raises), and the heap in use after the end-of-run sweep, once after this run and once
+// after a second one. The bot keeps the body alive (a refill below half life) so the stream runs its whole
+// length; everything else is the game as a player meets it.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -13,12 +18,16 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/GameMain.h"
+#include "arena/SpawnController.h"
 #include "core/GameController.h"
 #include "enemies/EnemyController.h"
 #include "platform/Input.h"
@@ -91,38 +100,54 @@ private:
     eng::Vec2 finger_{0, 20};
 };
 
+double Percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
+}
+
+// The game world through the loading scene, as at launch, with the menu settled and a run
+// started; null (and the benchmark skipped) when that fails.
+std::unique_ptr<eng::World> StartRun(benchmark::State& state, const std::filesystem::path& data) {
+    GameOptions options;
+    options.headless = true;
+    options.seed = 7;
+    options.dataDir = data.string();
+    options.scene = 0;
+    auto world = MakeGameWorld(options, "run_bench");
+    if (!world) {
+        state.SkipWithError("the game scene did not load");
+        return nullptr;
+    }
+    const double dt = 1.0 / 60.0;
+    for (int i = 0; i < 600 && world->scenes().activeName() != "game"; ++i) world->Tick(dt);
+    if (world->scenes().activeName() != "game") {
+        state.SkipWithError("the loading scene never handed over to the game scene");
+        return nullptr;
+    }
+    for (int i = 0; i < 30; ++i) world->Tick(dt);
+    GameController* gc = world->FindObjectOfType<GameController>();
+    if (!gc || !world->FindObjectOfType<SpawnController>()) {
+        state.SkipWithError("no game controller or spawner");
+        return nullptr;
+    }
+    // The finger down, as a player's, then the run.
+    ChaseBot(*world).Press();
+    world->Tick(dt);
+    gc->StartGame();
+    return world;
+}
+
 void BM_FiveMinuteRun(benchmark::State& state) {
     eng::Log::SetLevel(eng::LogLevel::Warning);
     namespace fs = std::filesystem;
     fs::path data = fs::temp_directory_path() / ("bb-run-bench-" + std::to_string(getpid()));
     for (auto _ : state) {
-        GameOptions options;
-        options.headless = true;
-        options.seed = 7;
-        options.dataDir = data.string();
-        options.scene = 0;
-        auto world = MakeGameWorld(options, "run_bench");
-        if (!world) {
-            state.SkipWithError("the game scene did not load");
-            return;
-        }
         const double dt = 1.0 / 60.0;
-        // Through the loading scene, as at launch, then let the menu settle.
-        for (int i = 0; i < 600 && world->scenes().activeName() != "game"; ++i) world->Tick(dt);
-        if (world->scenes().activeName() != "game") {
-            state.SkipWithError("the loading scene never handed over to the game scene");
-            return;
-        }
-        for (int i = 0; i < 30; ++i) world->Tick(dt);
+        auto world = StartRun(state, data);
+        if (!world) return;
         ChaseBot bot(*world);
-        bot.Press();
-        world->Tick(dt);
         GameController* gc = world->FindObjectOfType<GameController>();
-        if (!gc) {
-            state.SkipWithError("no game controller");
-            return;
-        }
-        gc->StartGame();
 
         const int frames = static_cast<int>(5 * 60 / dt);
         std::vector<double> ms;
@@ -146,13 +171,10 @@ void BM_FiveMinuteRun(benchmark::State& state) {
         const double heapMinute5 = HeapInUseMiB();
         const std::size_t enemiesAtEnd = world->FindObjectsOfType<EnemyController>().size();
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::vector<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        auto pct = [&](double q) { return sorted[static_cast<std::size_t>(q * (sorted.size() - 1))]; };
         state.counters["fps"] = frames / wall;
-        state.counters["p50_ms"] = pct(0.50);
-        state.counters["p99_ms"] = pct(0.99);
-        state.counters["max_ms"] = sorted.back();
+        state.counters["p50_ms"] = Percentile(ms, 0.50);
+        state.counters["p99_ms"] = Percentile(ms, 0.99);
+        state.counters["max_ms"] = Percentile(ms, 1.0);
         state.counters["peak_bodies"] = static_cast<double>(peakBodies);
         state.counters["kills"] = gc->killSum;
         state.counters["slowest_frame"] = slowestFrame;
@@ -193,8 +215,156 @@ void BM_FiveMinuteRun(benchmark::State& state) {
     std::error_code ec;
     fs::remove_all(data, ec);
 }
-BENCHMARK(BM_FiveMinuteRun)->Iterations(1)->Unit(benchmark::kSecond);
+struct CrowdOptions {
+    double rate = 0;  // extra enemies per second; 0: no crowd run
+    bool chase = false;
+    double seconds = 150;
+} gCrowd;
+
+// Frames grouped by the number of living enemies: bands of +-kBandHalf around multiples of
+// kBandStep.
+constexpr int kBandStep = 25, kBandHalf = 10;
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+double Mean(const std::vector<double>& v) {
+    double m = 0;
+    for (double x : v) m += x;
+    return v.empty() ? 0 : m / static_cast<double>(v.size());
+}
+
+// Least squares of log(y) on log(x): the exponent of a power law.
+struct Fit {
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    int n = 0;
+    void Add(double x, double y) {
+        if (!(x > 0 && y > 0)) return;
+        x = std::log(x), y = std::log(y);
+        sx += x, sy += y, sxx += x * x, sxy += x * y, ++n;
+    }
+    double Slope() const { return (n * sxy - sx * sy) / (n * sxx - sx * sx); }
+};
+
+void BM_Crowd(benchmark::State& state) {
+    eng::Log::SetLevel(eng::LogLevel::Warning);
+    namespace fs = std::filesystem;
+    fs::path data = fs::temp_directory_path() / ("bb-crowd-bench-" + std::to_string(getpid()));
+    for (auto _ : state) {
+        const double dt = 1.0 / 60.0;
+        auto world = StartRun(state, data);
+        if (!world) return;
+        ChaseBot bot(*world);
+        auto& spawner = *world->FindObjectOfType<SpawnController>();
+        auto& physics = eng::PhysicsWorld::Of(*world);
+        struct Band {
+            std::vector<double> ms, cpu;
+            double bodies = 0;
+        };
+        std::vector<Band> bands;
+        double owed = 0;
+        int peakLive = 0;
+        const int frames = static_cast<int>(gCrowd.seconds / dt);
+        for (int f = 0; f < frames; ++f) {
+            if (gCrowd.chase) {
+                bot.Frame(dt);
+            } else {
+                bot.Press();
+                if (PlayerController* body = world->FindObjectOfType<PlayerController>())
+                    if (body->life < PlayerController::defaultLife / 2)
+                        body->life = PlayerController::defaultLife;
+            }
+            for (owed += gCrowd.rate * dt; owed >= 1; owed -= 1) spawner.CreateOne(false);
+            int live = 0;
+            for (EnemyController* e : world->FindObjectsOfType<EnemyController>())
+                if (!e->GetIsDead()) ++live;
+            peakLive = std::max(peakLive, live);
+            const double c0 = ThreadCpuMs();
+            auto t0 = std::chrono::steady_clock::now();
+            world->Tick(dt);
+            double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            const double cpu = ThreadCpuMs() - c0;
+            const int band = (live + kBandStep / 2) / kBandStep;
+            if (std::abs(live - band * kBandStep) > kBandHalf) continue;
+            if (bands.size() <= static_cast<std::size_t>(band))
+                bands.resize(static_cast<std::size_t>(band) + 1);
+            bands[static_cast<std::size_t>(band)].ms.push_back(ms);
+            bands[static_cast<std::size_t>(band)].cpu.push_back(cpu);
+            bands[static_cast<std::size_t>(band)].bodies += static_cast<double>(physics.bodyCount());
+        }
+        std::printf("\ncrowd: %.1f extra enemies/s, %s bot, %.0f s, peak %d living\n", gCrowd.rate,
+                    gCrowd.chase ? "chasing" : "idle", gCrowd.seconds, peakLive);
+        // Wall time, and the thread's own CPU time (what a frame costs when the core is shared).
+        std::printf("%8s %8s %8s %10s %8s %10s %8s\n", "living", "frames", "bodies", "mean_ms", "p99_ms",
+                    "cpu_mean", "cpu_p99");
+        Fit wallFit, cpuFit;
+        for (std::size_t b = 1; b < bands.size(); ++b) {
+            const Band& band = bands[b];
+            if (band.ms.empty()) continue;
+            const int live = static_cast<int>(b) * kBandStep;
+            const double wall = Mean(band.ms), cpu = Mean(band.cpu);
+            const double p99 = Percentile(band.ms, 0.99), cpuP99 = Percentile(band.cpu, 0.99);
+            std::printf("%8d %8zu %8.0f %10.3f %8.2f %10.3f %8.2f\n", live, band.ms.size(),
+                        band.bodies / static_cast<double>(band.ms.size()), wall, p99, cpu, cpuP99);
+            if (live % 100 == 0) {
+                state.counters["mean_ms_" + std::to_string(live)] = wall;
+                state.counters["p99_ms_" + std::to_string(live)] = p99;
+                state.counters["cpu_p99_ms_" + std::to_string(live)] = cpuP99;
+            }
+            if (live >= 100) wallFit.Add(live, wall), cpuFit.Add(live, cpu);
+        }
+        if (wallFit.n >= 2) {
+            state.counters["exponent"] = wallFit.Slope();
+            state.counters["cpu_exponent"] = cpuFit.Slope();
+            std::printf(
+                "fitted exponent of mean frame cost on living enemies (100 up): %.2f wall, %.2f cpu\n",
+                wallFit.Slope(), cpuFit.Slope());
+        }
+        state.counters["peak_living"] = peakLive;
+    }
+    std::error_code ec;
+    fs::remove_all(data, ec);
+}
+
+// Takes the crowd flags out of argv (Google Benchmark rejects flags it does not know).
+void ReadCrowdFlags(int& argc, char** argv) {
+    int out = 1;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            std::string prefix = std::string(name) + "=";
+            return a.rfind(prefix, 0) == 0 ? argv[i] + prefix.size() : nullptr;
+        };
+        if (const char* v = value("--crowd")) {
+            gCrowd.rate = std::atof(v);
+        } else if (const char* v2 = value("--bot")) {
+            gCrowd.chase = std::string(v2) == "chase";
+        } else if (const char* v3 = value("--seconds")) {
+            gCrowd.seconds = std::atof(v3);
+        } else {
+            argv[out++] = argv[i];
+        }
+    }
+    argc = out;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    ReadCrowdFlags(argc, argv);
+    if (gCrowd.rate > 0)
+        benchmark::RegisterBenchmark("BM_Crowd", BM_Crowd)->Iterations(1)->Unit(benchmark::kSecond);
+    else
+        benchmark::RegisterBenchmark("BM_FiveMinuteRun", BM_FiveMinuteRun)
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -7,6 +7,7 @@
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Template.h"
+#include "platform/audio/ClipCache.h"
 
 namespace eng {
 
@@ -24,7 +25,8 @@ bool Resources::AddStandardKind(std::function<void(Resources&)> install) {
     return true;
 }
 
-Resources::Resources(fs::path contentRoot, World* world) : root_(std::move(contentRoot)), world_(world) {
+Resources::Resources(fs::path contentRoot, World* world)
+    : root_(std::move(contentRoot)), world_(world), cacheFolder_(ClipCache::DefaultFolder("bastion-brawl")) {
     RegisterKind<TextAsset>("text", {".txt"},
                             [](const fs::path& f, std::string& err) -> std::unique_ptr<TextAsset> {
                                 std::ifstream in(f, std::ios::binary);

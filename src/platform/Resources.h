@@ -60,6 +60,10 @@ public:
     /// Where kind T's file `name` lives (empty if none).
     template <class T>
     std::filesystem::path FileOf(std::string_view name);
+    /// Where loaders keep what is costly to make again (synthesised clips, see ClipCache.h):
+    /// the user's cache folder unless set otherwise; empty: nowhere.
+    const std::filesystem::path& cacheFolder() const { return cacheFolder_; }
+    void SetCacheFolder(std::filesystem::path folder) { cacheFolder_ = std::move(folder); }
     /// Problems found while indexing (two files with one name).
     const std::vector<std::string>& indexProblems() const { return indexProblems_; }
 
@@ -86,6 +90,7 @@ private:
     World* world_;
     std::map<std::type_index, Kind> kinds_;
     std::vector<std::string> indexProblems_;
+    std::filesystem::path cacheFolder_;
 };
 
 template <class T>

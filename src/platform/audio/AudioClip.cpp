@@ -1,7 +1,10 @@
 #include "platform/audio/AudioClip.h"
 
+#include <optional>
+
 #include "platform/Json.h"
 #include "platform/Resources.h"
+#include "platform/audio/ClipCache.h"
 #include "platform/audio/SoundRecipe.h"
 #include "platform/audio/Synth.h"
 #include "platform/audio/Wav.h"
@@ -10,7 +13,7 @@ namespace eng {
 
 namespace fs = std::filesystem;
 
-std::unique_ptr<AudioClip> LoadAudioClip(const fs::path& file, std::string& error) {
+std::unique_ptr<AudioClip> LoadAudioClip(const fs::path& file, std::string& error, ClipCache* cache) {
     auto clip = std::make_unique<AudioClip>();
     clip->name = file.stem().string();
     std::string why;
@@ -29,13 +32,17 @@ std::unique_ptr<AudioClip> LoadAudioClip(const fs::path& file, std::string& erro
             error = file.string() + ": " + why;
             return nullptr;
         }
-        synth::Rendered r = synth::Render(recipe, AudioClip::kSampleRate);
-        if (r.rawPeak <= 1e-9) {
-            error = file.string() + ": /parts: the recipe renders silence";
-            return nullptr;
+        const std::string key = cache ? ClipCache::KeyFor(j.dump()) : std::string();
+        if (!cache || !cache->Load(clip->name, key, *clip)) {
+            synth::Rendered r = synth::Render(recipe, AudioClip::kSampleRate);
+            if (r.rawPeak <= 1e-9) {
+                error = file.string() + ": /parts: the recipe renders silence";
+                return nullptr;
+            }
+            clip->samples = std::move(r.samples);
+            clip->music = recipe.music;
+            if (cache) cache->Store(clip->name, key, *clip);
         }
-        clip->samples = std::move(r.samples);
-        clip->music = recipe.music;
     }
     if (clip->frames() == 0) {
         error = file.string() + ": no samples";
@@ -45,8 +52,13 @@ std::unique_ptr<AudioClip> LoadAudioClip(const fs::path& file, std::string& erro
 }
 
 static const bool kKind = Resources::AddStandardKind([](Resources& r) {
-    r.RegisterKind<AudioClip>("sounds", {".json", ".wav"},
-                              [](const fs::path& f, std::string& err) { return LoadAudioClip(f, err); });
+    // One cache per Resources, made again if its folder is changed.
+    auto cache = std::make_shared<std::optional<ClipCache>>();
+    r.RegisterKind<AudioClip>("sounds", {".json", ".wav"}, [&r, cache](const fs::path& f, std::string& err) {
+        if (r.cacheFolder().empty()) return LoadAudioClip(f, err);
+        if (!*cache || (*cache)->folder() != r.cacheFolder()) cache->emplace(r.cacheFolder());
+        return LoadAudioClip(f, err, &**cache);
+    });
 });
 
 }  // namespace eng

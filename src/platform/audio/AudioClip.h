@@ -31,7 +31,12 @@ struct AudioClip {
     }
 };
 
+class ClipCache;
+
 /// Loads data/sounds/NAME.json or .wav; nullptr with `error` ("FILE: JSON_PATH: why") on failure.
-std::unique_ptr<AudioClip> LoadAudioClip(const std::filesystem::path& file, std::string& error);
+/// A recipe's samples come from `cache` when it holds them for this recipe, and go there when
+/// rendered.
+std::unique_ptr<AudioClip> LoadAudioClip(const std::filesystem::path& file, std::string& error,
+                                         ClipCache* cache = nullptr);
 
 }  // namespace eng

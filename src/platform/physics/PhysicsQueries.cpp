@@ -20,9 +20,21 @@ bool Wanted(b2Fixture* f, std::uint32_t mask, bool triggers) {
     return c && (triggers || !f->IsSensor()) && ((mask >> c->object().layer()) & 1u);
 }
 
+}  // namespace
+
+template <class F>
+void PhysicsWorld::ForDormantFixtures(F&& f) {
+    if (dormantBodies_ == 0) return;
+    for (auto& b : bodies_)
+        if (b->dormant)
+            for (b2Fixture* fx = b->body->GetFixtureList(); fx; fx = fx->GetNext()) f(fx);
+}
+
+namespace {
+
 template <class Test>
 std::vector<Collider*> Collect(b2World& world, const b2AABB& box, std::uint32_t mask, bool triggers,
-                               std::size_t max, Test&& test) {
+                               std::size_t max, Test&& test, auto&& forDormant) {
     struct Callback : b2QueryCallback {
         std::vector<Collider*> found;
         std::uint32_t mask;
@@ -42,6 +54,19 @@ std::vector<Collider*> Collect(b2World& world, const b2AABB& box, std::uint32_t 
     cb.max = max;
     cb.test = &test;
     world.QueryAABB(&cb, box);
+    // Dormant bodies have no proxies for Box2D's query to find.
+    bool more = cb.found.size() < max;
+    forDormant([&](b2Fixture* f) {
+        if (!more) return;
+        const b2Shape* shape = f->GetShape();
+        for (int i = 0; i < shape->GetChildCount(); ++i) {
+            b2AABB own;
+            shape->ComputeAABB(&own, f->GetBody()->GetTransform(), i);
+            if (!b2TestOverlap(own, box)) continue;
+            more = cb.ReportFixture(f);
+            break;
+        }
+    });
     return std::move(cb.found);
 }
 
@@ -57,25 +82,28 @@ std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius,
     b2AABB box;
     box.lowerBound = circle.m_p - b2Vec2(circle.m_radius, circle.m_radius);
     box.upperBound = circle.m_p + b2Vec2(circle.m_radius, circle.m_radius);
-    return Collect(*b2_, box, mask, triggers, static_cast<std::size_t>(-1), [&](b2Fixture* f) {
-        // Measured to the shapes themselves, not to the skin Box2D keeps around polygons and edges.
-        const b2Shape* shape = f->GetShape();
-        const float extra = shape->GetType() == b2Shape::e_circle ? shape->m_radius : 0.0f;
-        for (int i = 0; i < shape->GetChildCount(); ++i) {
-            b2DistanceInput in;
-            in.proxyA.Set(&circle, 0);
-            in.proxyB.Set(shape, i);
-            in.transformA = identity;
-            in.transformB = f->GetBody()->GetTransform();
-            in.useRadii = false;
-            b2SimplexCache cache;
-            cache.count = 0;
-            b2DistanceOutput out;
-            b2Distance(&out, &cache, &in);
-            if (out.distance < circle.m_radius + extra) return true;
-        }
-        return false;
-    });
+    return Collect(
+        *b2_, box, mask, triggers, static_cast<std::size_t>(-1),
+        [&](b2Fixture* f) {
+            // Measured to the shapes themselves, not to the skin Box2D keeps around polygons and edges.
+            const b2Shape* shape = f->GetShape();
+            const float extra = shape->GetType() == b2Shape::e_circle ? shape->m_radius : 0.0f;
+            for (int i = 0; i < shape->GetChildCount(); ++i) {
+                b2DistanceInput in;
+                in.proxyA.Set(&circle, 0);
+                in.proxyB.Set(shape, i);
+                in.transformA = identity;
+                in.transformB = f->GetBody()->GetTransform();
+                in.useRadii = false;
+                b2SimplexCache cache;
+                cache.count = 0;
+                b2DistanceOutput out;
+                b2Distance(&out, &cache, &in);
+                if (out.distance < circle.m_radius + extra) return true;
+            }
+            return false;
+        },
+        [this](auto&& f) { ForDormantFixtures(f); });
 }
 
 Collider* PhysicsWorld::OverlapCircle(Vec2 center, float radius, std::uint32_t mask, bool triggers) {
@@ -88,8 +116,9 @@ std::vector<Collider*> PhysicsWorld::OverlapPointAll(Vec2 point, std::uint32_t m
     b2AABB box;
     box.lowerBound = p - b2Vec2(b2_epsilon, b2_epsilon);
     box.upperBound = p + b2Vec2(b2_epsilon, b2_epsilon);
-    return Collect(*b2_, box, mask, triggers, static_cast<std::size_t>(-1),
-                   [&](b2Fixture* f) { return f->TestPoint(p); });
+    return Collect(
+        *b2_, box, mask, triggers, static_cast<std::size_t>(-1),
+        [&](b2Fixture* f) { return f->TestPoint(p); }, [this](auto&& f) { ForDormantFixtures(f); });
 }
 
 Collider* PhysicsWorld::OverlapPoint(Vec2 point, std::uint32_t mask, bool triggers) {
@@ -121,6 +150,16 @@ bool PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, RaycastH
     cb.triggers = triggers;
     const b2Vec2 a = ToMetres(origin), b = ToMetres(origin + d * distance);
     b2_->RayCast(&cb, a, b);
+    ForDormantFixtures([&](b2Fixture* f) {
+        b2RayCastInput in{a, b, cb.fraction};
+        for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+            b2RayCastOutput out;
+            if (f->RayCast(&out, in, i) && out.fraction < cb.fraction) {
+                cb.ReportFixture(f, a + out.fraction * (b - a), out.normal, out.fraction);
+                in.maxFraction = cb.fraction;
+            }
+        }
+    });
     if (!cb.best) return false;
     hit.collider = ColliderOf(cb.best);
     hit.point = ToUnits(cb.point);

@@ -236,6 +236,9 @@ void PhysicsWorld::SyncBodiesToObjects(float dt) {
             // from the next step on the body moves by velocity again.
             bool rest = v == b2Vec2_zero && w == 0 && !body->GetContactList() && !body->GetJointList() &&
                         body->IsSleepingAllowed();
+            // Resting, and no dynamic shape on a layer it collides with: out of the broad phase.
+            const bool dormant = rest && !(Reach(b.layers) & dynamicLayers_);
+            if (dormant != b.dormant) SetDormant(b, dormant);
             if (moved) {
                 const b2Vec2 target = ToMetres({pose.tx, pose.ty});
                 const b2Vec2 move = target - body->GetPosition();
@@ -253,8 +256,9 @@ void PhysicsWorld::SyncBodiesToObjects(float dt) {
                     // Arrive at the object's pose at the end of this step.
                     v += inv * move;
                     w += inv * turn;
-                    rest =
-                        rest && std::sqrt(move.LengthSquared()) + std::fabs(turn) * b.radius <= kRestingMove;
+                    // (Box2D does not move a dormant body: it is put there however far.)
+                    rest = dormant || (rest && std::sqrt(move.LengthSquared()) + std::fabs(turn) * b.radius <=
+                                                   kRestingMove);
                     if (rest) body->SetTransform(target, body->GetAngle() + turn);
                     b.last = pose;
                     b.lastAngle = rest ? body->GetAngle() : body->GetAngle() + turn;
@@ -560,6 +564,7 @@ void PhysicsWorld::Dump(World&, nlohmann::json& out) {
     p["bodies"] = bodies_.size();
     p["awake"] = awakeBodyCount();
     p["contacts"] = touchingPairs();
+    p["dormant"] = dormantBodies_;
     p["subSteps"] = lastSubSteps_;
     p["continuous"] = lastContinuous_;
     if (!debug_) return;

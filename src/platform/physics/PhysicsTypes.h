@@ -81,8 +81,9 @@ struct alignas(64) Body {
     // columns below turned by the body's angle, and its own angle about depth turns with the
     // body by turnSign (a mirror flips it). See PhysicsWorld::Placed.
     bool planar = false;
-    bool isUp = false;   // some body has this one as `up`
-    bool moved = false;  // write-back: its object moved in this pass (written, or carried by `up`)
+    bool isUp = false;     // some body has this one as `up`
+    bool moved = false;    // write-back: its object moved in this pass (written, or carried by `up`)
+    bool dormant = false;  // a kinematic body out of Box2D's broad phase (PhysicsWorld::SetDormant)
 
     // ---- write-back (one cache line)
     RigidBody2D* rb = nullptr;
@@ -103,6 +104,8 @@ struct alignas(64) Body {
     float radius = 0;               // metres: how far its shapes reach from the body's origin
     bool solid = false;             // has a solid shape
     std::uint32_t settledStep = 0;  // ContinuousFilter: the Box2D step it last looked at the body
+    std::uint32_t layers = 0;       // bit l: it has a shape on layer l
+    bool counted = false;           // its layers are in PhysicsWorld's count of dynamic shapes
     std::vector<Collider*> colliders;
     std::size_t index = 0;                          // slot in PhysicsWorld::bodies_
     float followVX = 0, followVY = 0, followW = 0;  // a resting kinematic body's velocity, m/s, rad/s

@@ -3,6 +3,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/Log.h"
@@ -116,6 +117,39 @@ void PhysicsWorld::ColliderLayerChanged(Collider& c) {
     filter.categoryBits = static_cast<std::uint16_t>(c.object().layer());
     filter.maskBits = 0xffff;
     for (b2Fixture* f : c.state_->fixtures) f->SetFilterData(filter);  // refilters its contacts
+    if (c.state_->holder) CountLayers(*c.state_->holder);
+}
+
+void PhysicsWorld::CountLayers(phys::Body& b) {
+    CountDynamic(b, false);
+    b.layers = 0;
+    for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext())
+        b.layers |= 1u << (f->GetFilterData().categoryBits & 31u);
+    CountDynamic(b, b.body->GetType() == b2_dynamicBody);
+}
+
+void PhysicsWorld::CountDynamic(phys::Body& b, bool counted) {
+    if (b.counted == counted) return;
+    b.counted = counted;
+    for (std::uint32_t m = b.layers; m; m &= m - 1) {
+        const int l = std::countr_zero(m);
+        if (counted ? dynamicBodies_[l]++ == 0 : --dynamicBodies_[l] == 0) dynamicLayers_ ^= 1u << l;
+    }
+}
+
+std::uint32_t PhysicsWorld::Reach(std::uint32_t layers) const {
+    std::uint32_t reach = 0;
+    for (std::uint32_t m = layers; m; m &= m - 1) reach |= matrix_[std::countr_zero(m)];
+    return reach;
+}
+
+void PhysicsWorld::SetDormant(phys::Body& b, bool dormant) {
+    if (b.dormant == dormant) return;
+    b.dormant = dormant;
+    dormant ? ++dormantBodies_ : --dormantBodies_;
+    // Box2D's disabled body: no proxies, no contacts, not simulated. Back in, its proxies are
+    // made where it is and its contacts found at the start of the next step.
+    b.body->SetEnabled(!dormant);
 }
 
 // ---------------------------------------------------------------- bodies
@@ -147,6 +181,7 @@ phys::Body* PhysicsWorld::NewBody(Object& object, RigidBody2D* rb) {
     b->body = b2_->CreateBody(&def);
     b->object = &object;
     b->rb = rb;
+    CountLayers(*b);
     Placed(*b);
     b->index = bodies_.size();
     bodies_.push_back(std::move(holder));
@@ -159,6 +194,8 @@ void PhysicsWorld::DeleteBody(phys::Body* b) {
     for (Collider* c : b->colliders) c->state_->holder = nullptr;
     if (auto it = bodyOn_.find(b->object); it != bodyOn_.end() && it->second == b) bodyOn_.erase(it);
     b2_->DestroyBody(b->body);  // joints go too (JointLost)
+    CountDynamic(*b, false);
+    if (b->dormant) --dormantBodies_;
     const std::size_t i = b->index;
     bodies_[i] = std::move(bodies_.back());
     bodies_[i]->index = i;
@@ -223,6 +260,7 @@ void PhysicsWorld::BodyTypeChanged(RigidBody2D& rb) {
                                                                     : b2_staticBody;
     b2Body* body = b->body;
     if (body->GetType() == type) return;
+    SetDormant(*b, false);  // the step decides again for a kinematic body
     if (type == b2_dynamicBody) {
         // A kinematic body lags its object by a step: start from where the object is, moving as
         // it was moving.
@@ -246,6 +284,7 @@ void PhysicsWorld::BodyTypeChanged(RigidBody2D& rb) {
         body->SetLinearVelocity(b2Vec2_zero);
         body->SetAngularVelocity(0);
     }
+    CountLayers(*b);
     BodyMassChanged(*b);
     Flush();
 }
@@ -298,6 +337,7 @@ void PhysicsWorld::Attach(Collider& c, phys::Body& b) {
     b.colliders.push_back(&c);
     b.ownShapesOnly = b.ownShapesOnly && &c.object() == b.object;
     BuildFixtures(c, b);
+    CountLayers(b);
     BodyMassChanged(b);
     UpdateTunnelSize(b);
 }
@@ -315,6 +355,7 @@ void PhysicsWorld::Detach(Collider& c) {
         DeleteBody(b);
         return;
     }
+    CountLayers(*b);
     BodyMassChanged(*b);
     UpdateTunnelSize(*b);
 }
@@ -325,6 +366,7 @@ void PhysicsWorld::RebuildCollider(Collider& c) {
     for (b2Fixture* f : c.state_->fixtures) b->body->DestroyFixture(f);
     c.state_->fixtures.clear();
     BuildFixtures(c, *b);
+    CountLayers(*b);
     BodyMassChanged(*b);
     UpdateTunnelSize(*b);
     Flush();

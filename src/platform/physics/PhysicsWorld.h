@@ -38,6 +38,15 @@
 //     straight from its body's pose and handed to its transform with the local values, instead of
 //     being worked out again from them (Transform::SetLocalWithWorld). Sync then takes a pose that
 //     differs from the last write only by rounding as unmoved (PhysicsTypes.h, Pose2::Near).
+//   - dormant kinematic bodies: Box2D only makes contacts where one side is dynamic, so a
+//     kinematic body none of whose layers collides with a layer that any dynamic body has a
+//     shape on can touch nothing, yet its shapes would still cost broad-phase pairs with every
+//     shape near them (a crowd's limbs with each other's). Such a body, if it also rests
+//     (no speed of its own, no joint, no contact), leaves the broad phase (Box2D's disabled
+//     body) and is put where its object is each step; it comes back before the step in which a
+//     dynamic shape appears on a layer it collides with, the layer matrix or its layers change
+//     so that it can touch one, or it gets a joint, a speed or becomes dynamic. Queries still
+//     see its shapes.
 //   - contact events are built only for pairs that a component hears (one that overrides the
 //     hook, see Component::hears); for stays that is known until components change. Contact
 //     records sit in a flat table (PairIndex.h), their per-step fields packed apart.
@@ -109,6 +118,8 @@ public:
     std::size_t bodyCount() const { return bodies_.size(); }
     std::size_t awakeBodyCount() const;
     std::size_t touchingPairs() const;
+    /// Kinematic bodies out of the broad phase, since nothing dynamic can touch them.
+    std::size_t dormantBodyCount() const { return dormantBodies_; }
     int lastSubSteps() const { return lastSubSteps_; }
     bool lastStepContinuous() const { return lastContinuous_; }
     void SetContinuousMode(ContinuousMode mode) { continuousMode_ = mode; }
@@ -159,6 +170,17 @@ private:
     void Flush();
 
     void ApplyLayerChanges();
+    /// Notes the layers of b's shapes, and counts them among the dynamic bodies' if it is one.
+    void CountLayers(phys::Body& b);
+    /// Adds b's layers to the dynamic bodies' count, or takes them out.
+    void CountDynamic(phys::Body& b, bool counted);
+    /// Every layer that a shape on one of `layers` collides with.
+    std::uint32_t Reach(std::uint32_t layers) const;
+    /// Takes a kinematic body out of Box2D's broad phase, or puts it back.
+    void SetDormant(phys::Body& b, bool dormant);
+    /// Calls f(fixture) for every shape of the dormant bodies (queries look at them by hand).
+    template <class F>
+    void ForDormantFixtures(F&& f);
     void SyncBodiesToObjects(float dt);
     void SyncShapes(phys::Body& b, const phys::Pose2& bodyPose);
     int ChooseSubSteps(float dt, bool& continuous);
@@ -191,6 +213,9 @@ private:
     Vec2 gravity_ = kDefaultGravity;
     std::array<std::uint32_t, 32> matrix_;
     std::uint32_t dirtyLayers_ = 0;
+    std::array<std::uint32_t, 32> dynamicBodies_{};  // per layer: dynamic bodies with a shape on it
+    std::uint32_t dynamicLayers_ = 0;                // bit l: dynamicBodies_[l] > 0
+    std::size_t dormantBodies_ = 0;
     std::vector<std::unique_ptr<phys::Body>> bodies_;
     std::vector<HingeJoint2D*> pendingJoints_;
     std::vector<phys::Body*> fast_;  // scratch for the sub-step choice
