@@ -274,8 +274,7 @@ void BM_Crowd(benchmark::State& state) {
             } else {
                 bot.Press();
                 if (PlayerController* body = world->FindObjectOfType<PlayerController>())
-                    if (body->life < PlayerController::defaultLife / 2)
-                        body->life = PlayerController::defaultLife;
+                    if (body->life < body->defaultLife / 2) body->life = body->defaultLife;
             }
             for (owed += gCrowd.rate * dt; owed >= 1; owed -= 1) spawner.CreateOne(false);
             int live = 0;
