@@ -18,6 +18,7 @@ class ParticleSystem;
 class TrailRenderer;
 }  // namespace eng
 
+class RotateTowards;
 class ShieldController;
 class WeaponController;
 
@@ -40,6 +41,8 @@ public:
     eng::Ref<eng::TrailRenderer> trail;
     /// The aiming pivot, turned back after a dash.
     eng::Ref<eng::Object> rotateHelper;
+    /// Turns the pivot toward the player during the wind-up only.
+    eng::Ref<RotateTowards> rotateTowards;
 
     // ---- state ----
     bool canKnightAttack = false;
