@@ -123,7 +123,10 @@ eng::Routine CameraController::ScanLevel() {
             if (isScanPaused) {
                 while (mine() && isScanPaused && isScanning) co_await eng::NextFrame();
                 co_await eng::Seconds(scanResumeWait);
+                // Stopped meanwhile (a run started): no last step, or it would undo the zoom's
+                // return to where the camera stood.
                 if (!mine()) co_return;
+                if (!isScanning) break;
             }
             MoveView(toLeft ? -scanSpeed : scanSpeed);
             co_await eng::NextFrame();
