@@ -5,7 +5,7 @@
 import math
 import os
 
-from svg_helpers import C, circle_path, f, heart, linear, pol, pt, radial, sparkle, star, svg, tapered
+from svg_helpers import C, circle_path, f, heart, linear, pol, pt, radial, ribbon, sparkle, star, svg, tapered
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "sprites")
 R = 64.0   # orb radius (7 world units on a 28-unit canvas)
@@ -296,23 +296,13 @@ put("player", "look_fire", svg(28, 28, "0 0 256 256", body, defs))
 
 def curl(cx, cy, r0, r1, a0, a1, w0, w1, n=24):
     """A tapered spiral: smoke that curls in on itself."""
-    left, right = [], []
     pts = []
     for i in range(n + 1):
         t = i / n
         r = r0 + (r1 - r0) * t
         a = math.radians(a0 + (a1 - a0) * t)
         pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-    for i, p in enumerate(pts):
-        a = pts[max(i - 1, 0)]
-        b = pts[min(i + 1, n)]
-        dx, dy = b[0] - a[0], b[1] - a[1]
-        ln = math.hypot(dx, dy) or 1
-        nx, ny = -dy / ln, dx / ln
-        w = w0 + (w1 - w0) * i / n
-        left.append((p[0] + nx * w / 2, p[1] + ny * w / 2))
-        right.append((p[0] - nx * w / 2, p[1] - ny * w / 2))
-    return "M" + " L".join(pt(p) for p in left + right[::-1]) + " Z"
+    return ribbon(pts, lambda t: w0 + (w1 - w0) * t)
 
 
 body = ""

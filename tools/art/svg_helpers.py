@@ -52,9 +52,9 @@ def bez(p0, p1, p2, p3, t):
             u**3 * p0[1] + 3 * u * u * t * p1[1] + 3 * u * t * t * p2[1] + t**3 * p3[1])
 
 
-def tapered(p0, p1, p2, p3, w0, w1, n=18, wmid=None):
-    """A filled stroke along a cubic curve, width going w0 -> (wmid) -> w1; round-ish ends."""
-    pts = [bez(p0, p1, p2, p3, i / n) for i in range(n + 1)]
+def ribbon(pts, width):
+    """A filled band along a polyline, width(t) wide at t = 0..1 along it."""
+    n = len(pts) - 1
     left, right = [], []
     for i, p in enumerate(pts):
         a = pts[max(i - 1, 0)]
@@ -62,15 +62,19 @@ def tapered(p0, p1, p2, p3, w0, w1, n=18, wmid=None):
         dx, dy = b[0] - a[0], b[1] - a[1]
         ln = math.hypot(dx, dy) or 1
         nx, ny = -dy / ln, dx / ln
-        t = i / n
-        if wmid is None:
-            w = w0 + (w1 - w0) * t
-        else:
-            w = (w0 + (wmid - w0) * t * 2) if t < 0.5 else (wmid + (w1 - wmid) * (t - 0.5) * 2)
+        w = width(i / n)
         left.append((p[0] + nx * w / 2, p[1] + ny * w / 2))
         right.append((p[0] - nx * w / 2, p[1] - ny * w / 2))
-    ring = left + right[::-1]
-    return "M" + " L".join(pt(p) for p in ring) + " Z"
+    return "M" + " L".join(pt(p) for p in left + right[::-1]) + " Z"
+
+
+def tapered(p0, p1, p2, p3, w0, w1, n=18, wmid=None):
+    """A filled stroke along a cubic curve, width going w0 -> (wmid) -> w1; round-ish ends."""
+    def width(t):
+        if wmid is None:
+            return w0 + (w1 - w0) * t
+        return (w0 + (wmid - w0) * t * 2) if t < 0.5 else (wmid + (w1 - wmid) * (t - 0.5) * 2)
+    return ribbon([bez(p0, p1, p2, p3, i / n) for i in range(n + 1)], width)
 
 
 def star(cx, cy, n, r_out, r_in, rot=0.0, jitter=None):
