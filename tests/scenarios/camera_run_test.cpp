@@ -150,4 +150,29 @@ TEST(CameraRun, TheDeathZoomShakesAndLeavesTheCameraWhereItStood) {
     EXPECT_TRUE(after["gameOver"]);
 }
 
+TEST(CameraRun, AnExplosionShakesTheCameraAQuarterSecondWithoutZooming) {
+    // Quitting blows the body up at once, with no zoom: the blast's own shake alone.
+    std::string script = "dump\nset player.quit 1\n";
+    for (int i = 0; i < 12; ++i) script += "frames 1\ndump\n";
+    std::vector<nlohmann::json> d;
+    GameRun r = RunInRun("camera-blast", script, d);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(d.size(), 13u);
+    const float x0 = CamX(d[0]);
+    int shaking = 0;
+    for (std::size_t i = 1; i < d.size(); ++i) {
+        const auto& c = d[i]["camera"];
+        EXPECT_FALSE(c["zooming"]);
+        if (!c["shaking"].get<bool>()) continue;
+        ++shaking;
+        // Two units up and right, then back, frame by frame.
+        const float dx = CamX(d[i]) - x0, dy = c["position"][1].get<float>() - 55;
+        EXPECT_FLOAT_EQ(dx, dy);
+        EXPECT_TRUE(dx == 0 || dx == 2) << dx;
+    }
+    EXPECT_NEAR(shaking, 5, 1) << "0.25 s of 0.05 s frames";
+    EXPECT_FLOAT_EQ(d.back()["camera"]["position"][1].get<float>(), 55);
+    EXPECT_FALSE(d.back()["camera"]["shaking"]);
+}
+
 }  // namespace
