@@ -5,6 +5,7 @@
 
 #include "arena/SpawnController.h"
 #include "core/GameController.h"
+#include "effects/RotateTowards.h"
 #include "enemies/EnemyController.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
@@ -18,6 +19,12 @@
 #include "weapons/WeaponController.h"
 
 namespace {
+
+void SetPivotsRotating(eng::Object& root, bool rotating) {
+    std::vector<RotateTowards*> pivots;
+    root.GetComponentsInChildren(pivots, true);
+    for (RotateTowards* p : pivots) p->SetIsRotating(rotating);
+}
 constexpr float kGroundDrag = 10;
 constexpr int kLayerDyingFirst = 10;
 constexpr int kLayerDyingLater = 13;
@@ -192,7 +199,7 @@ eng::Routine EnemyController::FreezeEnumerator() {
     if (anim) anim->speed = 0;
     canAttack = false;
     SetTint(kFrozenTint);
-    // Aiming pivots would stop turning here; that behaviour does not exist yet.
+    SetPivotsRotating(object(), false);
     SetWeaponsCanAttack(false);
 
     while (freezeTime > 0) {
@@ -204,6 +211,7 @@ eng::Routine EnemyController::FreezeEnumerator() {
     RunSomewhere();
     canAttack = true;
     SetTint(eng::Color::White());
+    SetPivotsRotating(object(), true);
     SetWeaponsCanAttack(true);
 }
 
