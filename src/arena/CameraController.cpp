@@ -51,8 +51,7 @@ void CameraController::Awake() {
     eng::World& w = world();
     defaultY = transform().position().y;
     indicator = w.FindObjectOfType<HealthPackIndicator>(true);
-    // The flip-world challenge's tracker lives here once the board has trackers; without a
-    // board there is nobody to report to.
+    // The flip-world challenge's tracker reports here; without a board nobody hears it.
     challengeCont = w.FindObjectOfType<ChallengeController>();
     cam = GetComponent<eng::Camera>();
     backGroundCont = w.FindObjectOfType<BackGroundController>();
@@ -261,6 +260,20 @@ eng::Routine CameraController::TrickedByJester(float timeFactor) {
 
 void CameraController::SetClipping(float clipping) {
     if (cam) cam->farClipPlane = clipping;
+}
+
+eng::Routine CameraController::ChallengeFlipWorld(int challengeIndex, int amount) {
+    eng::Ref<CameraController> self(this);
+    int count = 0;
+    while (self && !gameOver && count < amount) {
+        while (self && !isTricked && !gameOver) co_await eng::NextFrame();
+        if (!self) co_return;
+        // A turn seen in the frame the run ends still counts.
+        if (isTricked) ++count;
+        if (count < amount)
+            while (self && isTricked && !gameOver) co_await eng::NextFrame();
+    }
+    if (self && count >= amount && challengeCont) challengeCont->ChallengeCompleted(challengeIndex);
 }
 
 // ---------------------------------------------------------------- driver hooks

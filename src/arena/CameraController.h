@@ -94,6 +94,9 @@ public:
     eng::Routine TrickedByJester(float timeFactor);
     /// The camera's far clipping distance.
     void SetClipping(float clipping);
+    /// The flip-world challenge's tracker (one run): met once the picture has turned upside down
+    /// `amount` times before the run ends. The board starts it under itself and hears of success.
+    eng::Routine ChallengeFlipWorld(int challengeIndex, int amount);
     /// The run has ended.
     virtual void GameOver() { gameOver = true; }
     /// A one-more-chance video was watched to its end.

@@ -5,10 +5,26 @@
 #include <cmath>
 
 #include "camera_world.h"
+#include "progression/ChallengeController.h"
 
 namespace {
 
 using camera_test::CameraWorld;
+
+// A board that only hears completed challenges.
+struct FlipBoard : ChallengeController {
+    std::vector<int> completed;
+    void SetInitialData(const std::vector<Challenge>&, IntList&, IntList&, IntList&) override {}
+    void StartGame() override {}
+    void PauseGame() override {}
+    void ResumeGame() override {}
+    void GameOver(bool) override {}
+    void ChallengesSaved() override {}
+    void AdCompleted(bool) override {}
+    std::vector<Challenge> GetChallenges() override { return {}; }
+    std::vector<Challenge> GetNewChallengeText() override { return {}; }
+    void ChallengeCompleted(int challengeIndex) override { completed.push_back(challengeIndex); }
+};
 
 // ---------------------------------------------------------------- pans
 
@@ -281,6 +297,34 @@ TEST(CameraTrickEnd, StoppedGameTimeStopsTheTurn) {
     cw.w.clock().SetTimeScale(0);
     cw.Frames(64);
     EXPECT_FLOAT_EQ(cw.angle(), at);
+}
+
+TEST(CameraFlipChallenge, CountsEachTurnUpsideDownOnceAndNeedsThemBeforeTheRunEnds) {
+    struct Case {
+        int amount, tricks;
+        bool endDuringLast;  // the run ends while the last trick holds the picture over
+        bool met;
+    };
+    for (const Case c : {Case{2, 2, false, true}, Case{2, 1, false, false}, Case{1, 1, true, true},
+                         Case{3, 2, true, false}}) {
+        SCOPED_TRACE(testing::Message() << c.amount << " of " << c.tricks);
+        CameraWorld cw;
+        auto* board = cw.w.CreateObject("Board")->AddComponent<FlipBoard>();
+        cw.camera->challengeCont = board;
+        board->StartRoutine(cw.camera->ChallengeFlipWorld(1, c.amount));
+        for (int i = 0; i < c.tricks; ++i) {
+            cw.camera->TriggerJesterTrick(0);
+            if (i + 1 == c.tricks && c.endDuringLast) {
+                cw.Seconds(2);
+                break;
+            }
+            cw.Until([&] { return !cw.camera->isTricked; });
+            cw.Seconds(0.5);
+        }
+        cw.camera->GameOver();
+        cw.Seconds(1);
+        EXPECT_EQ(board->completed, c.met ? std::vector<int>{1} : std::vector<int>{});
+    }
 }
 
 TEST(CameraClipping, SetsTheFarPlane) {
