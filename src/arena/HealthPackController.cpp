@@ -1,7 +1,5 @@
 #include "arena/HealthPackController.h"
 
-#include <nlohmann/json.hpp>
-
 #include "arena/HealthPackIndicator.h"
 #include "core/GameController.h"
 #include "platform/Object.h"
@@ -27,15 +25,6 @@ void HealthPackController::Settings(eng::SettingsVisitor& s) {
     s("particles", particles);
     s("landSound", landSound);
     s("canopy", canopy);
-}
-
-void HealthPackController::Awake() {
-    // Every live pack in one list of the dump.
-    world().AddDumpSection(this, [this](nlohmann::json& out) {
-        const eng::Vec3 p = transform().position();
-        out["healthPacks"].push_back(
-            {{"position", {p.x, p.y}}, {"hasLanded", hasLanded}, {"isTaken", isTaken}});
-    });
 }
 
 void HealthPackController::Start() {

@@ -36,7 +36,6 @@ public:
     bool isTaken = false;
 
     void Settings(eng::SettingsVisitor& s) override;
-    void Awake() override;
     void Start() override;
     void Update() override;
     void OnTriggerEnter(eng::Collider& other) override;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "arena/CameraController.h"
+#include "arena/HealthPackController.h"
 #include "platform/Object.h"
 #include "platform/Settings.h"
 #include "platform/World.h"
@@ -41,6 +42,13 @@ void HealthPackIndicator::Awake() {
             a["scaleX"] = transform().localScale().x;
         }
         out["healthPackIndicator"] = std::move(a);
+        // The packs it points to, every one alive (an empty list when there is none).
+        nlohmann::json packs = nlohmann::json::array();
+        world().ForEach<HealthPackController>([&](HealthPackController& h) {
+            const eng::Vec3 p = h.transform().position();
+            packs.push_back({{"position", {p.x, p.y}}, {"hasLanded", h.hasLanded}, {"isTaken", h.isTaken}});
+        });
+        out["healthPacks"] = std::move(packs);
     });
 }
 

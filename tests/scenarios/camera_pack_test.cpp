@@ -142,6 +142,7 @@ TEST(CameraPack, APackFallsIsPointedAtAndRefillsTheLifeOfTheBodyThatTakesIt) {
     EXPECT_FLOAT_EQ(after["player"]["life"].get<float>(), full) << "full again";
     EXPECT_TRUE(after["gameController"]["lifeFilled"]);
     EXPECT_FALSE(after["healthPackIndicator"]["shown"]);
+    EXPECT_EQ(after["healthPacks"], nlohmann::json::array()) << "none left alive";
     EXPECT_EQ(taken.err, "");
 }
 
