@@ -10,16 +10,22 @@
 //   Window/Empty           clear, background and present only: the floor under the others
 //   Window/BusiestScene    what the game's busiest moment asks for: 60 enemies of 10 limbs,
 //                          their weapons, effects and a UI layer (target: under 8 ms)
+//   Window/BusiestArena    the same crowd in front of the real game scene: the arena's stage,
+//                          the backdrop's parallax layers moving with the scanning camera, the
+//                          HUD (target: under 8 ms)
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/GameMain.h"
 #include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/backend/headless/HeadlessScreen.h"
 #include "platform/backend/sdl/SdlWindow.h"
@@ -78,14 +84,18 @@ struct Panel : Drawable {
 };
 
 struct Scene {
-    std::unique_ptr<World> world = std::make_unique<World>();
+    std::unique_ptr<World> world;
     std::vector<std::unique_ptr<Sprite>> limbs = MakeLimbs();
+    Vec2 centre{0, 0};  // of the crowd, world units
 
-    Scene() {
+    Scene() : world(std::make_unique<World>()) {
         Object* cam = world->CreateObject("Camera");
         cam->transform().SetPosition({0, 0, -10});
         cam->AddComponent<Camera>()->orthographicSize = 60;  // 240 x 120 units, 8 px per unit
     }
+    /// A world that has its own camera (the game scene), the crowd about `crowdCentre`.
+    Scene(std::unique_ptr<World> existing, Vec2 crowdCentre)
+        : world(std::move(existing)), centre(crowdCentre) {}
     void Sprites(int count, int sortingOrders) {
         Random& r = world->random();
         for (int i = 0; i < count; ++i) {
@@ -104,7 +114,8 @@ struct Scene {
         Random& r = world->random();
         for (int e = 0; e < 60; ++e) {
             Object* body = world->CreateObject("Enemy");
-            body->transform().SetPosition({r.Range(-110.0f, 110.0f), r.Range(-40.0f, 40.0f), 0});
+            body->transform().SetPosition(
+                {centre.x + r.Range(-110.0f, 110.0f), centre.y + r.Range(-40.0f, 40.0f), 0});
             if (e % 2) body->transform().SetEulerAngles({0, 180, 0});  // facing left
             auto* w = body->AddComponent<Wander>();
             w->velocity = {r.Range(-20.0f, 20.0f), 0};
@@ -122,7 +133,8 @@ struct Scene {
     void Effects(int count) {
         for (int i = 0; i < count; ++i) {
             Object* o = world->CreateObject("Fx");
-            o->transform().SetPosition({-100.0f + 10.0f * i, -20.0f + (i % 5) * 10.0f, 0});
+            o->transform().SetPosition(
+                {centre.x - 100.0f + 10.0f * i, centre.y - 20.0f + (i % 5) * 10.0f, 0});
             auto* ps = o->AddComponent<ParticleSystem>();
             ps->rateOverTime = 30;
             ps->startLifetime = Range(0.6f, 1.2f);
@@ -143,8 +155,9 @@ struct Scene {
             p->size = {160, 40};
         }
     }
-    void Warm() {
-        for (int i = 0; i < 60; ++i) world->Tick(1.0 / 60);  // particles reach their steady count
+    /// Particles reach their steady count (and, in the game scene, the morning is over).
+    void Warm(int frames = 60) {
+        for (int i = 0; i < frames; ++i) world->Tick(1.0 / 60);
     }
 };
 
@@ -179,6 +192,8 @@ BENCHMARK(Headless)
 struct WindowScene : Scene {
     SdlWindow* window = nullptr;
     std::string why;
+    using Scene::Scene;
+    WindowScene() = default;
     /// False, and the benchmark skipped, without a display.
     bool Open(benchmark::State& state) {
         auto w = SdlWindow::Open({1920, 960, false, false}, why);
@@ -320,6 +335,30 @@ void Busiest(benchmark::State& state) {
     state.SetLabel(scene.window->rendererName());
 }
 BENCHMARK(Busiest)->Name("Window/BusiestScene")->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The real game scene in a window (its stage, backdrop layers, sun, torches and HUD; the menu's
+// scan pans the camera and the layers every frame) behind the same crowd, effects and panels.
+void BusiestArena(benchmark::State& state) {
+    Log::SetLevel(LogLevel::Warning);
+    GameOptions options;
+    options.scene = 1;
+    options.dataDir = (std::filesystem::temp_directory_path() / "bb-render-bench").string();
+    std::unique_ptr<World> game = MakeGameWorld(options, "render_bench");
+    if (!game || options.headless) {
+        state.SkipWithError("skipped: no window for the game scene; run under xvfb-run");
+        return;
+    }
+    WindowScene scene(std::move(game), {0, 45});
+    scene.window = scene.world->GetSystem<SdlWindow>();
+    scene.Enemies();
+    scene.Effects(20);
+    scene.Ui(30);
+    scene.Warm(6 * 60);
+    for (auto _ : state) scene.Frame();
+    ReportFrame(state, *scene.world);
+    state.SetLabel(scene.window->rendererName());
+}
+BENCHMARK(BusiestArena)->Name("Window/BusiestArena")->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "arena/SpawnController.h"
 #include "audio/SoundSourceController.h"
 #include "core/GameController.h"
+#include "effects/RotateTowards.h"
 #include "enemies/EnemyController.h"
 #include "platform/World.h"
 #include "platform/anim/Animator.h"
@@ -19,6 +20,13 @@
 #include "weapons/WeaponController.h"
 
 namespace {
+
+void SetPivotsRotating(eng::Object& root, bool rotating) {
+    std::vector<RotateTowards*> pivots;
+    root.GetComponentsInChildren(pivots, true);
+    for (RotateTowards* p : pivots) p->SetIsRotating(rotating);
+}
+
 // Parts of a dying body stay on the escaped enemies' layer this long before they fall apart.
 constexpr float kDyingFirstTime = 0.5f;
 // A body slower than this has settled and fades.
@@ -187,7 +195,7 @@ eng::Routine EnemyController::FreezeEnumerator() {
     if (anim) anim->speed = 0;
     canAttack = false;
     SetTint(kFrozenTint);
-    // Aiming pivots would stop turning here; that behaviour does not exist yet.
+    SetPivotsRotating(object(), false);
     SetWeaponsCanAttack(false);
 
     while (freezeTime > 0) {
@@ -199,6 +207,7 @@ eng::Routine EnemyController::FreezeEnumerator() {
     RunSomewhere();
     canAttack = true;
     SetTint(eng::Color::White());
+    SetPivotsRotating(object(), true);
     SetWeaponsCanAttack(true);
 }
 

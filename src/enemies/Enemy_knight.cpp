@@ -4,6 +4,7 @@
 
 #include "arena/PhysicsLayers.h"
 #include "audio/AudioController.h"
+#include "effects/RotateTowards.h"
 #include "platform/Object.h"
 #include "platform/Settings.h"
 #include "platform/Template.h"
@@ -57,6 +58,8 @@ void Enemy_knight::Settings(eng::SettingsVisitor& s) {
 
 void Enemy_knight::Init() {
     eng::Object& root = object();
+    rotateTowards = root.GetComponentInChildren<RotateTowards>(true);
+    if (rotateTowards) rotateTowards->SetIsRotating(false);
     // Our own channel carries the wind-up, so its pitch follows this knight's animation and no
     // one else's sound.
     audioSource = root.GetComponentInChildren<eng::AudioSource>();
@@ -97,6 +100,7 @@ void Enemy_knight::PreparetoAttack() {
     canKnightAttack = true;
     const float speed = WindUpSpeed(timeFactor);
     if (anim) anim->speed = speed;
+    if (rotateTowards) rotateTowards->SetIsRotating(true);
     if (audioSource) {
         audioSource->pitch = speed;
         audioSource->Play();
@@ -125,6 +129,7 @@ eng::Routine Enemy_knight::StartAttack() {
     for (std::size_t i = 0; i < swordParticles.size() && i < 2; ++i)
         if (swordParticles[i]) swordParticles[i]->Play();
     if (trail) trail->emitting = true;
+    if (rotateTowards) rotateTowards->SetIsRotating(false);
 
     // Until the knight has passed the player on either axis.
     float stalled = 0;

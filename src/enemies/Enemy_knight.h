@@ -18,6 +18,7 @@ class ParticleSystem;
 class TrailRenderer;
 }  // namespace eng
 
+class RotateTowards;
 class ShieldController;
 class WeaponController;
 
@@ -56,6 +57,8 @@ public:
     /// Every particle effect under the sword; the first two play during the dash.
     std::vector<eng::Ref<eng::ParticleSystem>> swordParticles;
     eng::Ref<eng::TrailRenderer> trail;
+    /// Turns the aiming pivot toward the player during the wind-up only.
+    eng::Ref<RotateTowards> rotateTowards;
 
     // ---- state ----
     bool canKnightAttack = false;

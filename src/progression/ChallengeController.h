@@ -27,4 +27,6 @@ public:
     virtual std::vector<Challenge> GetChallenges() = 0;
     /// The next set, as it stands now (trackers may still add to carried-over challenges).
     virtual std::vector<Challenge> GetNewChallengeText() = 0;
+    /// A tracker saw the challenge in slot `challengeIndex` met.
+    virtual void ChallengeCompleted(int challengeIndex) = 0;
 };

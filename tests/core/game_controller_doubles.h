@@ -192,6 +192,7 @@ struct ChallengeDouble : ChallengeController {
     void AdCompleted(bool completed) override { Note("challenge.AdCompleted", completed); }
     std::vector<Challenge> GetChallenges() override { return current; }
     std::vector<Challenge> GetNewChallengeText() override { return next; }
+    void ChallengeCompleted(int slot) override { Note("challenge.ChallengeCompleted", slot); }
 
     // What the trackers and the replace button do.
     void Complete(int slot) {

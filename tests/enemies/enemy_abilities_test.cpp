@@ -2,6 +2,7 @@
 // burning fragments, the freeze, the shock wave, and the illumination of enemies made while
 // the arena lights up.
 #include "effects/FireAbilityDebrisController.h"
+#include "effects/RotateTowards.h"
 #include "enemy_test_world.h"
 
 using namespace enemy_test;
@@ -152,6 +153,7 @@ TEST_F(EnemyAbilities, FreezeHoldsTheEnemyTwoSecondsThenItRunsAgain) {
     auto* sword =
         e->object().Find("TestBody_Body/ArmL_Upper/ArmL_Lower/Sword")->GetComponent<WeaponController>();
     ASSERT_NE(sword, nullptr);
+    auto* pivot = e->object().Find("TestBody_Body/RotateHelper")->AddComponent<RotateTowards>();
     Seconds(1.2);
     sword->canAttack = true;
     ASSERT_TRUE(e->canAttack);
@@ -163,6 +165,7 @@ TEST_F(EnemyAbilities, FreezeHoldsTheEnemyTwoSecondsThenItRunsAgain) {
     EXPECT_EQ(e->anim->speed, 0);
     EXPECT_EQ(e->Sprites().front()->color, (eng::Color{0, 0, 0.5f, 1}));
     EXPECT_FALSE(sword->canAttack);
+    EXPECT_FALSE(pivot->isRotating) << "the aiming pivot stops too";
     int snow = 0;
     for (eng::Object* o : w.Roots()) snow += o->name() == "SnowEffect";
     EXPECT_EQ(snow, 1);
@@ -174,6 +177,7 @@ TEST_F(EnemyAbilities, FreezeHoldsTheEnemyTwoSecondsThenItRunsAgain) {
     EXPECT_EQ(e->anim->speed, 1);
     EXPECT_EQ(e->Sprites().front()->color, eng::Color::White());
     EXPECT_TRUE(sword->canAttack);
+    EXPECT_TRUE(pivot->isRotating);
     Seconds(0.5);
     EXPECT_GT(e->transform().position().x, x0 + 5) << "runs on after the thaw";
 }

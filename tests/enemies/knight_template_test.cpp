@@ -2,6 +2,7 @@
 // attack animation drives the wind-up and the dash at a pace set by the difficulty.
 #include <gtest/gtest.h>
 
+#include "effects/RotateTowards.h"
 #include "knight_rig.h"
 #include "platform/Resources.h"
 #include "platform/Template.h"
@@ -50,6 +51,9 @@ TEST_F(KnightTemplate, CarriesItsSwordShieldTrailSparksAndWindUpSound) {
     EXPECT_EQ(knight->audioSource->clip.name, "KnightWindUp");
     EXPECT_TRUE(knight->attackSound);
     EXPECT_TRUE(knight->GetRotateHelper());
+    ASSERT_TRUE(knight->rotateTowards);
+    EXPECT_EQ(knight->GetRotateHelper(), &knight->rotateTowards->object()) << "the aiming pivot";
+    EXPECT_FALSE(knight->rotateTowards->isRotating) << "it aims only while winding up";
 
     WeaponController& sword = *knight->weaponCont;
     EXPECT_EQ(sword.ID, 0);  // charged to the knight
@@ -77,11 +81,16 @@ TEST_P(KnightAttackPace, TheAnimationWindsUpThenDashesFasterAtHigherDifficulty) 
     const float tf = GetParam();
     Build({-40, 12}, tf);
     double windUpAt = -1, dashAt = -1;
+    bool aimedInWindUp = false;
     for (int frame = 0; frame < 150 && dashAt < 0; ++frame) {
         Steps(w, 1);
         if (windUpAt < 0 && knight->canKnightAttack) windUpAt = w.clock().time();
+        if (knight->canKnightAttack && !knight->hasFirstAttacked)
+            aimedInWindUp = aimedInWindUp || knight->rotateTowards->isRotating;
         if (knight->hasFirstAttacked) dashAt = w.clock().time();
     }
+    EXPECT_TRUE(aimedInWindUp);
+    EXPECT_FALSE(knight->rotateTowards->isRotating) << "the dash stops the aiming";
     ASSERT_GE(windUpAt, 0) << "no wind-up";
     ASSERT_GE(dashAt, 0) << "no dash";
     // The wind-up waits for the knight's first second; the strike frame comes 0.48 s of the clip

@@ -43,8 +43,9 @@ std::vector<json> Play(const fs::path& content, const Tuning& c, const std::stri
     const fs::path saves =
         fs::temp_directory_path() / ("bb-tuning-saves-" + tag + "-" + std::to_string(::getpid()));
     fs::remove_all(saves);
-    // The start gesture is held from the first frame; the run starts 2 s later.
-    const std::string start = c.inMenu ? "" : " --set healthbar.press=1";
+    // The start gesture is held from the first frame; the run starts 2 s later. The camera holds
+    // still in the middle, so viewport fractions keep their world places.
+    const std::string start = c.inMenu ? "" : " --set healthbar.press=1 --set camera.hold=0";
     content_copy::Output o = content_copy::RunProgram(
         "game",
         "--headless --seed 5 --scene 1" + start + " --data-dir " + content_copy::Quote(saves.string()) +
@@ -159,7 +160,7 @@ TEST(TuningInData, EachChangedValueTakesEffect) {
          0},
         {"the enemies' running speed",
          {{knight, "Enemy_knight", "baseRunningSpeed", 0}},
-         "wait 1\ndump\nwait 1\ndump\n",
+         "wait 0.5\ndump\nwait 0.5\ndump\n",
          StandingStill,
          0,
          1,

@@ -77,8 +77,9 @@ std::string Repeat(const std::string& lines, int times) {
 }
 
 GameRun RunArena(const std::string& script, const char* frameStep = "0.05", int seed = 5) {
+    // The camera holds still in the middle, so viewport fractions keep their world places.
     return RunGame({"--scene", "1", "--seed", std::to_string(seed), "--frame-step", frameStep, "--data-dir",
-                    FreshDir("arena-run")},
+                    FreshDir("arena-run"), "--set", "camera.hold=0"},
                    script);
 }
 
@@ -257,7 +258,7 @@ TEST(ArenaRun, AtTheRunsEndAnUntouchedKnightMakesForTheNearestExitAndTheArenaIsS
     const std::string script = OneKnightRun(112, 20) +
                                "dump\nwait 20\ndump\nset player.quit 1\nwait 0.1\ndump\n" +
                                Repeat("wait 0.5\ndump\n", 10) + "wait 0.9\ndump\nwait 1\ndump\n";
-    GameRun r = RunArena(script);
+    GameRun r = RunArena(script, "0.05", 1);  // a seed whose knight comes in from the left
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<nlohmann::json> d = Dumps(r.out);
     ASSERT_EQ(d.size(), 15u);

@@ -23,7 +23,9 @@ float WorldY(float vy) {
     return -15 + 140 * vy;
 }
 
+// The camera holds still in the middle, so viewport fractions keep their world places.
 const char* kRun = R"(wait 2.5
+set camera.hold 0
 down 0.5 0.5
 set healthbar.press 1
 wait 2.2
