@@ -19,4 +19,10 @@ public:
     virtual void MoveSight(bool toLeft) = 0;
     /// A shake of `time` seconds after `waitTime` seconds (explosions: 0.25, 0).
     virtual void TriggerShake(float time, float waitTime) = 0;
+    /// Ends the menu scan (a run starts, the shop opens).
+    virtual void StopScanning() = 0;
+    /// Holds (true) or releases the menu scan while the start gesture is held.
+    virtual void SetIsPaused(bool isPaused) = 0;
+    /// The camera's far clipping distance (80 behind the statistics screen, 200 otherwise).
+    virtual void SetClipping(float clipping) = 0;
 };

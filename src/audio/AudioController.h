@@ -22,6 +22,8 @@ public:
     virtual void GameOver() = 0;
     /// A one-more-chance video was watched to its end.
     virtual void OneMoreChance() = 0;
+    /// The start gesture's sound: begins (`isStarting`) over `waitTime` s, or fades out over it.
+    virtual void Starting(bool isStarting, float waitTime) = 0;
     /// Plays `clip` once on the sound channel, over whatever it plays.
     virtual void PlaySound(const eng::Asset<eng::AudioClip>& clip) = 0;
 };
