@@ -201,13 +201,6 @@ def title():
     return svg(W, H, body, defs)
 
 
-def title_shadow():
-    W, H = 1400, 520
-    defs = radial("shade", W / 2, H / 2, W / 2, [(0, "#000000"), (1, "#000000")])
-    d = rr(60, 60, W - 120, H - 120, 200)
-    return svg(W, H, f'  <path d="{d}" fill="url(#shade)"/>\n', defs)
-
-
 def plank_button(W=440, H=128):
     defs = iron("iron", 0, H) + wood("wood", 10, H - 10) + brass("brass", 0, H)
     body = f'  <path d="{rr(2, 2, W - 4, H - 4, 26)}" fill="{DEEP}"/>\n'
@@ -418,8 +411,9 @@ def unknown_portrait():
 
 def record_badge():
     W, H = 260, 70
-    defs = brass("brass", 0, H)
-    body = f'  <path d="{rr(3, 3, W - 6, H - 6, 30)}" fill="url(#brass)" stroke="{INK}" stroke-width="5"/>\n'
+    defs = linear("field", 0, 0, 0, H, [(0, "#c8323c"), (1, RED_DARK)]) + brass("brass", 0, H)
+    body = f'  <path d="{rr(3, 3, W - 6, H - 6, 30)}" fill="url(#field)" stroke="{INK}" stroke-width="5"/>\n'
+    body += f'  <path d="{rr(10, 10, W - 20, H - 20, 24)}" fill="none" stroke="url(#brass)" stroke-width="4"/>\n'
     return svg(W, H, body, defs)
 
 
@@ -434,7 +428,6 @@ def new_sign():
 def main():
     os.makedirs(OUT_DIR, exist_ok=True)
     write("ui_title", title())
-    write("ui_title_shadow", title_shadow())
     write("ui_button", plank_button())
     write("ui_button_round", round_button())
     for k in ("music", "music_off", "sound", "sound_off", "stats", "close", "star", "clock", "skull"):
