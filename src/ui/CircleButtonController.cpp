@@ -41,7 +41,16 @@ bool CircleButtonController::Overlaps(float ax, float ay, float aw, float ah, fl
 
 bool CircleButtonController::rectOverlaps(eng::RectTransform& other) {
     if (!rectTrans) return false;
-    const eng::Vec3 a = rectTrans->transform().localPosition(), b = other.transform().localPosition();
+    // A menu shown this frame has not been laid out yet.
+    rectTrans->SyncChain();
+    other.SyncChain();
+    // The corner is where the element's pivot puts it: the rectangles are the ones on screen.
+    auto corner = [](eng::RectTransform& r) {
+        const eng::Vec3 p = r.transform().localPosition();
+        const eng::Vec2 size = r.size(), pivot = r.pivot();
+        return eng::Vec2{p.x - pivot.x * size.x, p.y - pivot.y * size.y};
+    };
+    const eng::Vec2 a = corner(*rectTrans), b = corner(other);
     const eng::Vec2 sa = rectTrans->size(), sb = other.size();
     return Overlaps(a.x, a.y, sa.x, sa.y, b.x, b.y, sb.x, sb.y);
 }

@@ -29,7 +29,8 @@ public:
     /// 2 the quit button, 1 the mute bar: -1 when the circle overlaps it, 1 when not; 0 for any
     /// other index.
     int CheckOverlapping(int index);
-    /// Rectangles from local position (as the corner) and size; edges that only touch do not overlap.
+    /// The two rectangles as laid out in their parents (corner, width, height); edges that only
+    /// touch do not overlap.
     bool rectOverlaps(eng::RectTransform& other);
     static bool Overlaps(float ax, float ay, float aw, float ah, float bx, float by, float bw, float bh);
 };

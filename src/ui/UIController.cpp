@@ -17,6 +17,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "player/ComboObjectController.h"
@@ -366,6 +367,7 @@ eng::Routine UIController::PauseWhenReleased() {
     eng::Input& in = world().input();
     while (!gameOver) {
         if (FingerDown()) lastFinger_ = FingerScreen();
+        isMobileBuild = in.isPhone();  // a phone is known by its first touch
         const bool released = isMobileBuild ? in.touchCount() == 0 : !in.GetMouseButton(0);
         // Leaving the app is a release too: the run must not go on behind another window.
         if ((released || in.focusLost()) && !isPaused) PauseGame(false);
@@ -448,6 +450,7 @@ void UIController::PauseGame(bool isOneMoreChance) {
     Show(bar, true);
     if (circleButton) circleButton->transform().SetPosition({lastFinger_.x, lastFinger_.y, 0});
     if (quitButton && circleButton) {
+        if (auto* rt = quitButton->GetComponent<eng::RectTransform>()) rt->SyncChain();  // shown just now
         eng::Transform& q = quitButton->transform();
         eng::Vec3 p = q.localPosition();
         const int side = circleButton->CheckOverlapping(2);
@@ -462,6 +465,7 @@ void UIController::ResumeGame() {
     Show(pauseMenu, false);
     Show(bar, false);
     if (quitButton) {
+        if (auto* rt = quitButton->GetComponent<eng::RectTransform>()) rt->SyncChain();
         eng::Vec3 p = quitButton->transform().localPosition();
         p.y = -std::fabs(p.y);
         quitButton->transform().SetLocalPosition(p);

@@ -159,13 +159,13 @@ TEST(Screens, APlayerGoesFromTheTitleThroughTwoRunsToTheStatisticsAndEveryWindow
 
     // ---- the finger leaves: the pause menu, the circle where the finger was, the quit button
     // below its centre line
-    d = s.Step("up\nwait 0.3\n");
+    d = s.Step("move 0.3 0.6\nwait 0.1\nup\nwait 0.3\n");
     EXPECT_EQ(d["ui"]["screen"], "paused");
     EXPECT_EQ(d["gameController"]["screen"], "paused");
     EXPECT_EQ(d["timeScale"], 0);
     const Point circle = Center(d, kCircle);
-    EXPECT_NEAR(circle.x, start.x, 0.01);
-    EXPECT_NEAR(circle.y, start.y, 0.01);
+    EXPECT_NEAR(circle.x, 0.3, 0.01);
+    EXPECT_NEAR(circle.y, 0.6, 0.01);
     ASSERT_TRUE(Shown(d, kQuit));
     EXPECT_LT(Center(d, kQuit).y, 0.5);
     const std::string pausedClock = d["ui"]["hud"]["time"];
@@ -176,8 +176,11 @@ TEST(Screens, APlayerGoesFromTheTitleThroughTwoRunsToTheStatisticsAndEveryWindow
     EXPECT_EQ(d["timeScale"], 1);
     EXPECT_EQ(pausedClock, "00:01");
     EXPECT_EQ(d["ui"]["hud"]["time"], "00:02");
-    d = s.Step("up\nwait 0.3\n");
+    // Lifted where the quit button sits: it moves above its centre line, out of the circle's way.
+    d = s.Step("move 0.5 0.3\nwait 0.1\nup\nwait 0.3\n");
     EXPECT_EQ(d["ui"]["screen"], "paused");
+    EXPECT_NEAR(Center(d, kCircle).y, 0.3, 0.01);
+    EXPECT_GT(Center(d, kQuit).y, 0.5);
 
     // ---- quit: the confirmation, closed by the back key, opened again, confirmed
     d = s.Step(Tap(Center(d, kQuit)) + "wait 0.2\n");
