@@ -256,8 +256,8 @@ eng::Routine UIController::Starting(float waitTime) {
 void UIController::Released(float waitTime) {
     if (!isScanPaused) return;
     isScanPaused = false;
+    ShowMainMenuButtons(true);  // first: the text's pulse runs on the start button's object
     if (holdToPlay) holdToPlay->SetFade(true, false);
-    ShowMainMenuButtons(true);
     if (audioCont) audioCont->Starting(false, waitTime);
     if (healthBarCont) healthBarCont->Released();
     if (cameraCont) cameraCont->SetIsPaused(false);

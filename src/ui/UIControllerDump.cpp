@@ -83,8 +83,15 @@ void UIController::AddDump() {
                                 {"alpha", t ? t->color.a : 0.0f},
                                 {"pulsing", holdToPlay->isFading}};
         }
-        if (gameOverCont)
-            ui["gameOver"] = {{"stage", gameOverCont->Stage()}, {"isClosed", gameOverCont->isClosed}};
+        if (gameOverCont) {
+            auto fill = [](const eng::Ref<eng::UiImage>& i) { return i ? i->fillAmount() : 0.0f; };
+            const GameOverController& g = *gameOverCont;
+            ui["gameOver"] = {{"stage", g.Stage()},
+                              {"isClosed", g.isClosed},
+                              {"filterAlpha", g.GameOverFilter ? g.GameOverFilter->color.a : 0.0f},
+                              {"strokeFill", fill(g.GameOverStroke)},
+                              {"signFill", fill(g.GameOverSign)}};
+        }
         if (gameCont && gameCont->dataCont) ui["results"] = gameCont->dataCont->Figures();
         if (gameCont && gameCont->statData) {
             nlohmann::json s = gameCont->statData->Figures();
