@@ -235,6 +235,8 @@ void UIController::Tapped(float waitTime) {
     if (healthBarCont) StartRoutine(healthBarCont->CreatePlayer(waitTime));
     StartRoutine(FadeTitle(waitTime, false));
     if (cameraCont) {
+        // The scan holds while the camera zooms towards the finger; a release or the run lets go.
+        cameraCont->SetIsPaused(true);
         eng::Vec2 at{};
         if (eng::Camera* cam = eng::Camera::Main(world())) {
             const eng::Vec2 s = FingerScreen();
