@@ -7,6 +7,7 @@
 // the field comments); a part missing from the scene is skipped, as are collaborators that are
 // not in the scene yet.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/Challenge.h"
@@ -166,7 +167,7 @@ public:
     /// "intro", "menu", "starting", "run", "paused", "end" or "stats".
     const char* ScreenName() const;
     /// The windows open now, oldest first, by their window type names.
-    std::vector<const char*> OpenWindows() const;
+    std::vector<std::string> OpenWindows() const;
 
 private:
     void FindParts();

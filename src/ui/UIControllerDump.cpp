@@ -38,8 +38,8 @@ const char* UIController::ScreenName() const {
     return "menu";
 }
 
-std::vector<const char*> UIController::OpenWindows() const {
-    std::vector<const char*> out;
+std::vector<std::string> UIController::OpenWindows() const {
+    std::vector<std::string> out;
     for (int t : openWindows_) out.push_back(WindowName(t));
     return out;
 }

@@ -2,6 +2,9 @@
 // back key does nothing meanwhile), the confirmation over the shop, and the wallet shake.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/Input.h"
 #include "platform/Object.h"
 #include "platform/Transform.h"
@@ -46,7 +49,7 @@ TEST_F(Windows, ThePurchaseConfirmationOverTheShopClosesFirstAndGivesTheKeyBackT
     ui->SetBuyAbility(true, 250, false);
     Frames(2);
     EXPECT_TRUE(buy->activeSelf());
-    EXPECT_EQ(ui->OpenWindows(), (std::vector<const char*>{"shop", "buyAbility"}));
+    EXPECT_EQ(ui->OpenWindows(), (std::vector<std::string>{"shop", "buyAbility"}));
     Back();
     Frames(2);
     EXPECT_FALSE(buy->activeSelf());
