@@ -371,8 +371,9 @@ eng::Routine UIController::PauseWhenReleased() {
         if (FingerDown()) lastFinger_ = FingerScreen();
         isMobileBuild = in.isPhone();  // a phone is known by its first touch
         const bool released = isMobileBuild ? in.touchCount() == 0 : !in.GetMouseButton(0);
-        // Leaving the app is a release too: the run must not go on behind another window.
-        if ((released || in.focusLost()) && !isPaused) PauseGame(false);
+        // Leaving the app is a release too: the run must not go on behind another window. The back
+        // key in a run pauses it the same way (it closes windows only where there are some).
+        if ((released || in.focusLost() || in.backPressed()) && !isPaused) PauseGame(false);
         co_await eng::NextFrame();
     }
 }

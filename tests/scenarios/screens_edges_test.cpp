@@ -1,5 +1,6 @@
 // The screens' edge cases, headless with the shipped game: a start gesture given up before its
-// two seconds (or a tap), and a game-over screen closed while its filter lightens.
+// two seconds (or a tap), the back key in a run, and a game-over screen closed while its filter
+// lightens.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -42,6 +43,19 @@ TEST(ScreenEdges, AGestureLiftedBeforeTwoSecondsGivesTheMenuBackAndANewOneWaitsH
         EXPECT_EQ(d[2]["ui"]["screen"], "run");
         EXPECT_EQ(d[2]["gameController"]["screen"], "running");
     }
+}
+
+TEST(ScreenEdges, TheBackKeyInARunPausesItAndTheCircleGoesOn) {
+    GameRun r = Play(std::string(kMenu) + kHoldStart +
+                     "wait 2.3\nmove 0.4 0.5\nwait 0.2\nkey back\nwait 0.2\ndump\nup\n" +
+                     "down 0.4 0.5\nwait 0.2\ndump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<nlohmann::json> d = Dumps(r.out);
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[0]["ui"]["screen"], "paused") << "with the finger still down";
+    EXPECT_EQ(d[0]["gameController"]["screen"], "paused");
+    EXPECT_TRUE(d[0]["ui"]["windows"].empty());
+    EXPECT_EQ(d[1]["ui"]["screen"], "run");
 }
 
 // A quit run: the finger goes down on the start plate, is lifted (pause) and the run is quit.
