@@ -202,7 +202,7 @@ ui = {
              "children": [label("Title", "Challenges", 44, (0, 220), (380, 70))]},
             plank("Quit", "Quit", (0, -220), (0.5, 0.5), [window_button(3, False)]),
             label("Hint", "Touch the circle to fight on", 44, (0, 70), (1200, 70), (0.5, 0)),
-            win("AreYouSure", 3, "Quit the run?", "Your run ends here.", size=(1000, 560), pos=(0, 0), extra_children=[
+            win("AreYouSure", 3, "Quit the run?", "Your run ends here.", size=(1000, 520), pos=(0, -80), extra_children=[
                 {"name": "Close", "components": [{"type": "WindowControllerButton", "windowType": 3, "close": True}]},
                 {"name": "Body", "components": [{"type": "RectTransform", "anchoredPosition": [0, 10]}]},
                 plank("Yes", "Yes, quit", (-230, 110), (0.5, 0), [{"type": "YesButtonController"}]),
