@@ -157,6 +157,12 @@ std::unique_ptr<eng::World> MakeGameWorld(GameOptions& options, const char* argv
         w->input().SetIsPhone(v == "1");
         return true;
     });
+    // What a window losing the focus (or a phone app going to the background) sends.
+    world->AddTestSetting("app.focus", [w](const std::string& v) {
+        if (v != "0") return false;
+        w->input().QueueFocusLost();
+        return true;
+    });
     world->AddTestSetting("input.multitouch", [w](const std::string& v) {
         if (v != "0" && v != "1") return false;
         w->input().SetMultiTouchEnabled(v == "1");

@@ -74,8 +74,8 @@ public:
     /// The slow back-and-forth scan behind the menu; runs under whoever starts it. A newer scan
     /// takes over from an older one still running.
     virtual eng::Routine ScanLevel();
-    void StopScanning() { isScanning = false; }
-    void SetIsPaused(bool paused) { isScanPaused = paused; }
+    virtual void StopScanning() { isScanning = false; }
+    virtual void SetIsPaused(bool paused) { isScanPaused = paused; }
     /// The player's finger is near a screen edge: pan at sightSpeed that way (mirrored while the
     /// picture is upside down). Nothing unless canMoveSight.
     virtual void MoveSight(bool toLeft);
@@ -93,7 +93,7 @@ public:
     /// Half a turn, upside down for a while, half a turn back. Tricks do not stack.
     eng::Routine TrickedByJester(float timeFactor);
     /// The camera's far clipping distance.
-    void SetClipping(float clipping);
+    virtual void SetClipping(float clipping);
     /// The flip-world challenge's tracker (one run): met once the picture has turned upside down
     /// `amount` times before the run ends. The board starts it under itself and hears of success.
     eng::Routine ChallengeFlipWorld(int challengeIndex, int amount);

@@ -68,7 +68,7 @@ public:
     virtual void SetVolume(bool pause);
     /// The finger went down on the start button (`isStarting`, held for `waitTime` seconds of
     /// game time) or was lifted before the run started.
-    void Starting(bool isStarting, float waitTime);
+    virtual void Starting(bool isStarting, float waitTime);
     /// Plays `clip` once on the sound player, over whatever it plays.
     virtual void PlaySound(const eng::Asset<eng::AudioClip>& clip);
     bool GetIsSoundOn() const { return isSoundOn; }

@@ -43,6 +43,10 @@ void Input::QueueBack() {
     queue_.push_back({Event::Kind::Back, 0, false, {}, {}});
 }
 
+void Input::QueueFocusLost() {
+    queue_.push_back({Event::Kind::FocusLost, 0, false, {}, {}});
+}
+
 void Input::QueueFinger(bool down, bool up, Vec2 pos) {
     if (phone_) {
         QueueTouch(fingerTouchId_,
@@ -58,6 +62,7 @@ void Input::NewFrame() {
     std::fill(std::begin(downEdge_), std::end(downEdge_), false);
     std::fill(std::begin(upEdge_), std::end(upEdge_), false);
     backDown_ = false;
+    focusLost_ = false;
     // Touches that ended last frame go; the rest stand still unless an event moves them.
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                   [](const Touch& t) { return t.phase == Touch::Phase::Ended; }),
@@ -75,6 +80,9 @@ void Input::NewFrame() {
                 if (e.down && !buttons_[e.id]) downEdge_[e.id] = true;
                 if (!e.down && buttons_[e.id]) upEdge_[e.id] = true;
                 buttons_[e.id] = e.down;
+                break;
+            case Event::Kind::FocusLost:
+                focusLost_ = true;
                 break;
             case Event::Kind::Back:
                 backDown_ = true;

@@ -35,6 +35,8 @@ public:
     Touch GetTouch(int index) const;
     /// The back key (Escape on desktop, the back button on Android) went down this frame.
     bool backPressed() const { return backDown_; }
+    /// The app lost the focus or went to the background this frame.
+    bool focusLost() const { return focusLost_; }
     /// When off, only the first finger down is tracked.
     bool multiTouchEnabled() const { return multiTouch_; }
     void SetMultiTouchEnabled(bool on) { multiTouch_ = on; }
@@ -48,6 +50,7 @@ public:
     void QueueMouseButton(int button, bool down, Vec2 pos);
     void QueueTouch(int fingerId, Touch::Phase phase, Vec2 pos);
     void QueueBack();
+    void QueueFocusLost();
     /// The finger as the platform sees it: touches on a phone, the left mouse button elsewhere.
     void QueueFinger(bool down, bool up, Vec2 pos);
     /// `p` moved onto the screen (0..width, 0..height); non-finite coordinates become 0. Every
@@ -62,7 +65,7 @@ public:
 
 private:
     struct Event {
-        enum class Kind { MouseMove, MouseButton, Touch, Back } kind;
+        enum class Kind { MouseMove, MouseButton, Touch, Back, FocusLost } kind;
         int id = 0;
         bool down = false;
         Touch::Phase phase = Touch::Phase::Began;
@@ -76,6 +79,7 @@ private:
     bool upEdge_[3] = {false, false, false};
     std::vector<Touch> touches_;
     bool backDown_ = false;
+    bool focusLost_ = false;
     bool multiTouch_ = true;
     bool phone_ = false;
     int fingerTouchId_ = 0;

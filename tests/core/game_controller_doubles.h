@@ -118,6 +118,9 @@ struct CameraDouble : CameraController {
     void OneMoreChance() override { Note("camera.OneMoreChance"); }
     void MoveSight(bool toLeft) override { Note("camera.MoveSight", toLeft); }
     void TriggerShake(float time, float waitTime) override { Note("camera.TriggerShake", time, waitTime); }
+    void StopScanning() override { Note("camera.StopScanning"); }
+    void SetIsPaused(bool isPaused) override { Note("camera.SetIsPaused", isPaused); }
+    void SetClipping(float clipping) override { Note("camera.SetClipping", clipping); }
 };
 
 struct AudioDouble : AudioController {
@@ -127,6 +130,7 @@ struct AudioDouble : AudioController {
     void SetVolume(bool pause) override { Note("audio.SetVolume", pause); }
     void GameOver() override { Note("audio.GameOver"); }
     void OneMoreChance() override { Note("audio.OneMoreChance"); }
+    void Starting(bool isStarting, float waitTime) override { Note("audio.Starting", isStarting, waitTime); }
     void PlaySound(const eng::Asset<eng::AudioClip>&) override { Note("audio.PlaySound"); }
 };
 

@@ -115,7 +115,7 @@ TEST(Driver, SetOptionAppliesSettingsAfterTheFirstFrame) {
     // --after holds the settings after it until that much game time has passed.
     GameRun later = RunGame({"--data-dir", FreshDir("driver-after"), "--scene", "1", "--after", "1", "--set",
                              "game.call=StartGame"},
-                            "wait 0.5\ndump\nwait 1\ndump\n");
+                            "down 0.95 0.6\nwait 0.5\ndump\nwait 1\ndump\n");  // a finger held: no pause
     ASSERT_EQ(later.exitCode, 0) << later.err;
     std::vector<nlohmann::json> d = Dumps(later.out);
     ASSERT_EQ(d.size(), 2u);

@@ -1,5 +1,5 @@
-// The shipped game headless with a player's run: the start gesture on the life bar starts it, the
-// body follows the finger (also after the finger was lifted and put down elsewhere), hits and a
+// The shipped game headless with a player's run: the start gesture on the start button starts it,
+// the body follows the finger (also after a pause, when the finger comes back elsewhere), hits and a
 // burn take life and show on the bar, kills form a combo, and the last hit ends the run through
 // the game controller, which stores the life lost by enemy type.
 #include <gtest/gtest.h>
@@ -23,11 +23,10 @@ float WorldY(float vy) {
     return -15 + 140 * vy;
 }
 
-// The camera holds still in the middle, so viewport fractions keep their world places.
-const char* kRun = R"(wait 2.5
-set camera.hold 0
-down 0.5 0.5
-set healthbar.press 1
+// The finger holds the menu's start button until the run is on, then plays; lifting it pauses the
+// run and putting it down again on the resume circle (where it was lifted) goes on.
+const char* kRun = R"(wait 6
+down 0.5 0.25
 wait 2.2
 dump
 move 0.6 0.55
@@ -36,7 +35,9 @@ dump
 move 0.62 0.56
 up
 wait 0.2
-down 0.3 0.4
+down 0.62 0.56
+wait 0.05
+move 0.3 0.4
 wait 0.05
 dump
 set player.lifeloss 8 3
@@ -77,7 +78,7 @@ TEST(PlayerRun, TheBodyFollowsTakesDamageBurnsCombosAndItsDeathEndsTheRun) {
     EXPECT_EQ(start["player"]["life"], 40);
     EXPECT_TRUE(start["player"]["isFollowing"]);
     EXPECT_NEAR(at(start)[0], WorldX(0.5f), 0.5f);
-    EXPECT_NEAR(at(start)[1], WorldY(0.5f), 0.5f);
+    EXPECT_NEAR(at(start)[1], WorldY(0.25f), 0.5f);
     EXPECT_EQ(start["healthBar"]["fill"], 1);
     EXPECT_EQ(start["healthBar"]["color"], (std::vector<float>{0, 1, 0, 1}));
     EXPECT_TRUE(start["healthBar"]["strokeShown"]);
@@ -85,7 +86,7 @@ TEST(PlayerRun, TheBodyFollowsTakesDamageBurnsCombosAndItsDeathEndsTheRun) {
     // A swipe: the body is where the finger went.
     EXPECT_NEAR(at(d[1])[0], WorldX(0.6f), 0.5f);
     EXPECT_NEAR(at(d[1])[1], WorldY(0.55f), 0.5f);
-    // Lifted and put down elsewhere: it follows there too.
+    // Lifted (a pause), put down on the resume circle and moved elsewhere: it follows there too.
     EXPECT_NEAR(at(d[2])[0], WorldX(0.3f), 0.5f);
     EXPECT_NEAR(at(d[2])[1], WorldY(0.4f), 0.5f);
 

@@ -12,11 +12,14 @@
 
 namespace {
 
-// The controller's part of the game is driven with `set game.call ...` until the screen flow and
-// the player body are there to call it.
+// The controller's part of the game is driven with `set game.call ...`, after the title intro and
+// with a finger held in the arena (a lifted finger pauses the run).
 const char* kRun = R"(dump
 wait 2
 dump
+wait 4
+down 0.95 0.6
+frames 1
 set game.call StartGame
 wait 3
 set game.call EnemyKilled 2 1 0
@@ -68,7 +71,7 @@ TEST(Spine, TheLoadingSceneEndsInTheGameSceneWhoseControllerRunsAndSaves) {
     EXPECT_EQ(paused["killSumByEnemies"], 1);
     EXPECT_EQ(paused["escapingEnemiesKilled"], 1);
     EXPECT_EQ(paused["currentEnemiesKilled"][2], 2);
-    EXPECT_EQ(paused["comboSum"], 1);
+    EXPECT_EQ(paused["comboSum"], 2);  // ComboMade 4, and the sign of the 3-kill combo counts itself
 
     // Half a second into the slow-motion death.
     const nlohmann::json& dying = d[3]["gameController"];
@@ -81,7 +84,7 @@ TEST(Spine, TheLoadingSceneEndsInTheGameSceneWhoseControllerRunsAndSaves) {
     EXPECT_EQ(ended["screen"], "menu");
     EXPECT_TRUE(ended["gameOver"]);
     EXPECT_EQ(ended["starReward"], 2);  // 3 / 5 + 12 / 6
-    EXPECT_EQ(ended["waitingExp"], 3);
+    EXPECT_EQ(ended["waitingExp"], 4);  // the reward and the two combos
     EXPECT_EQ(ended["saves"], 1);
     const nlohmann::json& record = ended["savedRecord"];
     EXPECT_EQ(record["gameNumber"], 1);

@@ -14,6 +14,7 @@ struct SoundLog : AudioController {
     void SetVolume(bool) override {}
     void GameOver() override {}
     void OneMoreChance() override {}
+    void Starting(bool, float) override {}
     void PlaySound(const eng::Asset<eng::AudioClip>& clip) override { played.push_back(clip.name); }
     /// Clips played whose name starts with `prefix` ("Punch0" counts any of the punches).
     int Count(const std::string& prefix) const {

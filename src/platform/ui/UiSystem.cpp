@@ -191,7 +191,8 @@ void UiSystem::Deliver(Object* target, Hook hook, const PointerEvent& e) {
 }
 
 void UiSystem::Dump(World&, nlohmann::json& out) {
-    nlohmann::json ui = nlohmann::json::object();
+    // Merged into "ui": the game's screen flow adds its own keys there.
+    nlohmann::json& ui = out["ui"];
     Object* pressed = pressTarget_.get();
     ui["pointer"] = {{"down", down_},
                      {"target", pressed ? nlohmann::json(pressed->Path()) : nlohmann::json()}};
@@ -202,12 +203,32 @@ void UiSystem::Dump(World&, nlohmann::json& out) {
                 {{"path", t.object().Path()}, {"text", CleanUtf8(t.text)}});  // dump() throws on bad UTF-8
     });
     ui["texts"] = std::move(texts);
+    // Where a script presses an element: its rectangle in viewport fractions (0..1 from the
+    // bottom left) as [left, bottom, right, top], for an overlay canvas.
+    const Input& in = world_.input();
+    const float w = static_cast<float>(std::max(1, in.screenWidth())),
+                h = static_cast<float>(std::max(1, in.screenHeight()));
+    auto rectOf = [&](Object& o) -> nlohmann::json {
+        auto* rt = o.GetComponent<RectTransform>();
+        Canvas* c = rt ? rt->canvas() : nullptr;
+        if (!c || !c->rootCanvas()->isOverlay()) return nullptr;
+        const UiRect r = rt->WorldRect();
+        return {r.x / w, r.y / h, (r.x + r.width) / w, (r.y + r.height) / h};
+    };
     nlohmann::json buttons = nlohmann::json::array();
     world_.ForEach<Button>([&](Button& b) {
-        if (b.enabled()) buttons.push_back({{"path", b.object().Path()}, {"interactable", b.interactable()}});
+        if (b.enabled())
+            buttons.push_back({{"path", b.object().Path()},
+                               {"interactable", b.interactable()},
+                               {"rect", rectOf(b.object())}});
     });
     ui["buttons"] = std::move(buttons);
-    out["ui"] = std::move(ui);
+    nlohmann::json receivers = nlohmann::json::array();
+    world_.ForEach<PointerReceiver>([&](PointerReceiver& p) {
+        if (p.enabled() && !dynamic_cast<Button*>(&p))
+            receivers.push_back({{"path", p.object().Path()}, {"rect", rectOf(p.object())}});
+    });
+    ui["receivers"] = std::move(receivers);
 }
 
 }  // namespace eng

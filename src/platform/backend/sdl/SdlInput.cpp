@@ -33,6 +33,13 @@ void SdlInput::Handle(const SDL_Event& e, Input& input, Outcome& outcome) {
         case SDL_QUIT:
             outcome.quit = true;
             break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                input.QueueFocusLost();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            input.QueueFocusLost();
+            break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK ||

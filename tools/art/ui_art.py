@@ -1,0 +1,450 @@
+#!/usr/bin/python3
+# Writes the screens' SVGs (title, buttons, windows, HUD plates, game-over sign, enemy portraits)
+# into data/sprites/ui/. Same look as the arena and the life bar: dark outline, iron rims, wood
+# panels, brass studs, red and blue banners. Plain SVG for SDL2_image's nanosvg: paths, circles,
+# rects, fills, strokes, opacity and userSpaceOnUse gradients.
+#
+# The wordmarks are the letters of Goudy Bookletter 1911 (Debian's fonts-goudybookletter) traced
+# into paths with fontTools (python3-fonttools: run with Debian's /usr/bin/python3), so the game
+# needs no font of its own for them.
+import math
+import os
+
+from fontTools.pens.svgPathPen import SVGPathPen
+from fontTools.pens.transformPen import TransformPen
+from fontTools.ttLib import TTFont
+
+OUT_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "sprites", "ui")
+WORD_FONT = "/usr/share/fonts/opentype/sortsmill/GoudyBookletter1911.otf"
+
+INK = "#2f2b33"     # the arena's outline
+DEEP = "#17151b"    # the life bar's outline
+GOLD = "#e8b53a"
+RED = "#b3242d"
+RED_DARK = "#7d1820"
+BLUE = "#2d4f9a"
+WOOD = "#9a6a40"
+WOOD_DARK = "#6b4629"
+
+
+def f(v):
+    s = f"{v:.1f}"
+    return s[:-2] if s.endswith(".0") else s
+
+
+def svg(w, h, body, defs=""):
+    d = f"  <defs>\n{defs}  </defs>\n" if defs else ""
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{f(w)}" height="{f(h)}" '
+            f'viewBox="0 0 {f(w)} {f(h)}">\n{d}{body}</svg>\n')
+
+
+def linear(id_, x1, y1, x2, y2, items):
+    stops = "".join(f'      <stop offset="{o}" stop-color="{c}"/>\n' for o, c in items)
+    return (f'    <linearGradient id="{id_}" gradientUnits="userSpaceOnUse" x1="{f(x1)}" y1="{f(y1)}" '
+            f'x2="{f(x2)}" y2="{f(y2)}">\n{stops}    </linearGradient>\n')
+
+
+def radial(id_, cx, cy, r, items):
+    stops = "".join(f'      <stop offset="{o}" stop-color="{c}"/>\n' for o, c in items)
+    return (f'    <radialGradient id="{id_}" gradientUnits="userSpaceOnUse" cx="{f(cx)}" cy="{f(cy)}" '
+            f'r="{f(r)}">\n{stops}    </radialGradient>\n')
+
+
+def iron(id_, y0, y1):
+    return linear(id_, 0, y0, 0, y1, [(0, "#d4d8de"), (0.35, "#8e949c"), (0.65, "#5e636b"), (1, "#34373d")])
+
+
+def brass(id_, y0, y1):
+    return linear(id_, 0, y0, 0, y1, [(0, "#ffe7a0"), (0.5, "#d9a13a"), (1, "#8a5a16")])
+
+
+def wood(id_, y0, y1):
+    return linear(id_, 0, y0, 0, y1, [(0, "#b98454"), (0.5, WOOD), (1, WOOD_DARK)])
+
+
+def rr(x, y, w, h, r):
+    """A rounded rectangle as a path."""
+    return (f"M{f(x + r)} {f(y)} L{f(x + w - r)} {f(y)} Q{f(x + w)} {f(y)} {f(x + w)} {f(y + r)} "
+            f"L{f(x + w)} {f(y + h - r)} Q{f(x + w)} {f(y + h)} {f(x + w - r)} {f(y + h)} "
+            f"L{f(x + r)} {f(y + h)} Q{f(x)} {f(y + h)} {f(x)} {f(y + h - r)} "
+            f"L{f(x)} {f(y + r)} Q{f(x)} {f(y)} {f(x + r)} {f(y)} Z")
+
+
+def stud(x, y, r=5):
+    return (f'  <circle cx="{f(x)}" cy="{f(y)}" r="{f(r)}" fill="url(#brass)" stroke="{DEEP}" stroke-width="2"/>\n'
+            f'  <circle cx="{f(x - r * 0.3)}" cy="{f(y - r * 0.3)}" r="{f(r * 0.35)}" fill="#fff6d0"/>\n')
+
+
+def grain(x, y, w, h, n, seed):
+    """Wood grain lines across a panel."""
+    out = ""
+    for i in range(n):
+        yy = y + h * (i + 0.5) / n
+        wob = 3 * math.sin(seed + i * 1.7)
+        out += (f'  <path d="M{f(x + 8)} {f(yy)} Q{f(x + w * 0.35)} {f(yy + wob)} {f(x + w * 0.6)} {f(yy - wob * 0.6)} '
+                f'T{f(x + w - 8)} {f(yy + wob * 0.4)}" stroke="{WOOD_DARK}" stroke-width="2" fill="none" opacity="0.45"/>\n')
+    return out
+
+
+def write(name, text):
+    with open(os.path.join(OUT_DIR, name + ".svg"), "w") as fh:
+        fh.write(text)
+
+
+# ---------------------------------------------------------------- lettering
+
+def word_path(text, size, tracking=0.04):
+    """The text's outline as one SVG path, baseline at y = 0, left edge at x = 0; and its width."""
+    font = TTFont(WORD_FONT)
+    glyphs = font.getGlyphSet()
+    cmap = font.getBestCmap()
+    upm = font["head"].unitsPerEm
+    k = size / upm
+    x = 0.0
+    parts = []
+    for ch in text:
+        name = cmap.get(ord(ch))
+        if name is None:
+            continue
+        g = glyphs[name]
+        pen = SVGPathPen(glyphs, ntos=lambda v: f(v))
+        g.draw(TransformPen(pen, (k, 0, 0, -k, x, 0)))
+        parts.append(pen.getCommands())
+        x += g.width * k + size * tracking
+    return " ".join(parts), x - size * tracking
+
+
+def lettering(text, size, cx, baseline, fill, outline, outline_w, shadow=True):
+    d, w = word_path(text, size)
+    tx = cx - w / 2
+    out = ""
+    if shadow:
+        out += (f'  <path transform="translate({f(tx + size * 0.04)} {f(baseline + size * 0.05)})" d="{d}" '
+                f'fill="{DEEP}" opacity="0.55"/>\n')
+    out += (f'  <path transform="translate({f(tx)} {f(baseline)})" d="{d}" fill="none" stroke="{outline}" '
+            f'stroke-width="{f(outline_w)}" stroke-linejoin="round"/>\n')
+    out += f'  <path transform="translate({f(tx)} {f(baseline)})" d="{d}" fill="{fill}"/>\n'
+    return out
+
+
+# ---------------------------------------------------------------- pieces
+
+def sword(cx, cy, length, angle, blade="#d4d8de"):
+    """A sword centred on (cx, cy), turned `angle` degrees from pointing up."""
+    t = math.radians(angle)
+    ux, uy = math.sin(t), -math.cos(t)   # along the blade, to the tip
+    nx, ny = -uy, ux
+    def p(a, b):
+        return f"{f(cx + ux * a + nx * b)} {f(cy + uy * a + ny * b)}"
+    L = length / 2
+    bw = length * 0.035
+    out = (f'  <path d="M{p(L, 0)} L{p(L - bw * 3, bw)} L{p(-L * 0.45, bw)} L{p(-L * 0.45, -bw)} '
+           f'L{p(L - bw * 3, -bw)} Z" fill="{blade}" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>\n')
+    out += f'  <path d="M{p(L - bw * 4, 0)} L{p(-L * 0.4, 0)}" stroke="#ffffff" stroke-width="3" opacity="0.6"/>\n'
+    out += (f'  <path d="M{p(-L * 0.45, bw * 5)} L{p(-L * 0.52, bw * 5)} L{p(-L * 0.52, -bw * 5)} '
+            f'L{p(-L * 0.45, -bw * 5)} Z" fill="url(#brass)" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>\n')
+    out += (f'  <path d="M{p(-L * 0.52, bw * 0.9)} L{p(-L * 0.88, bw * 0.9)} L{p(-L * 0.88, -bw * 0.9)} '
+            f'L{p(-L * 0.52, -bw * 0.9)} Z" fill="{WOOD_DARK}" stroke="{INK}" stroke-width="4"/>\n')
+    ex, ey = cx - ux * L * 0.94, cy - uy * L * 0.94
+    out += f'  <circle cx="{f(ex)}" cy="{f(ey)}" r="{f(bw * 2.2)}" fill="url(#brass)" stroke="{INK}" stroke-width="4"/>\n'
+    return out
+
+
+def shield(cx, cy, w, h, field, charge=True):
+    top = cy - h / 2
+    d = (f"M{f(cx - w / 2)} {f(top)} L{f(cx + w / 2)} {f(top)} L{f(cx + w / 2)} {f(cy + h * 0.05)} "
+         f"Q{f(cx + w / 2)} {f(cy + h * 0.38)} {f(cx)} {f(cy + h / 2)} "
+         f"Q{f(cx - w / 2)} {f(cy + h * 0.38)} {f(cx - w / 2)} {f(cy + h * 0.05)} Z")
+    out = f'  <path d="{d}" fill="{field}" stroke="{INK}" stroke-width="8" stroke-linejoin="round"/>\n'
+    inner = (f"M{f(cx - w * 0.4)} {f(top + h * 0.07)} L{f(cx + w * 0.4)} {f(top + h * 0.07)} "
+             f"L{f(cx + w * 0.4)} {f(cy + h * 0.04)} Q{f(cx + w * 0.4)} {f(cy + h * 0.32)} {f(cx)} {f(cy + h * 0.41)} "
+             f"Q{f(cx - w * 0.4)} {f(cy + h * 0.32)} {f(cx - w * 0.4)} {f(cy + h * 0.04)} Z")
+    out += f'  <path d="{inner}" fill="none" stroke="{GOLD}" stroke-width="6" stroke-linejoin="round"/>\n'
+    if charge:
+        # A crown: the arena banners' charge.
+        s = w * 0.32
+        y = cy - h * 0.08
+        out += (f'  <path d="M{f(cx - s)} {f(y + s * 0.5)} L{f(cx - s)} {f(y - s * 0.3)} L{f(cx - s * 0.5)} {f(y + s * 0.1)} '
+                f'L{f(cx)} {f(y - s * 0.5)} L{f(cx + s * 0.5)} {f(y + s * 0.1)} L{f(cx + s)} {f(y - s * 0.3)} '
+                f'L{f(cx + s)} {f(y + s * 0.5)} Z" fill="{GOLD}" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>\n')
+    return out
+
+
+def ribbon(x, y, w, h, fill, dark, tail=60):
+    """A banner ribbon with folded tails, centre band from x to x + w."""
+    out = ""
+    for side in (-1, 1):
+        ex = x if side < 0 else x + w
+        ox = ex + side * tail
+        out += (f'  <path d="M{f(ex)} {f(y + h * 0.25)} L{f(ox)} {f(y + h * 0.25)} L{f(ox - side * tail * 0.35)} '
+                f'{f(y + h * 0.75)} L{f(ox)} {f(y + h * 1.25)} L{f(ex)} {f(y + h * 1.25)} Z" fill="{dark}" '
+                f'stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>\n')
+    out += (f'  <path d="M{f(x)} {f(y)} Q{f(x + w / 2)} {f(y - h * 0.18)} {f(x + w)} {f(y)} L{f(x + w)} {f(y + h)} '
+            f'Q{f(x + w / 2)} {f(y + h * 0.82)} {f(x)} {f(y + h)} Z" fill="{fill}" stroke="{INK}" stroke-width="6" '
+            f'stroke-linejoin="round"/>\n')
+    out += (f'  <path d="M{f(x + 14)} {f(y + 12)} Q{f(x + w / 2)} {f(y - h * 0.18 + 12)} {f(x + w - 14)} {f(y + 12)}" '
+            f'stroke="{GOLD}" stroke-width="4" fill="none"/>\n')
+    out += (f'  <path d="M{f(x + 14)} {f(y + h - 12)} Q{f(x + w / 2)} {f(y + h * 0.82 - 12)} {f(x + w - 14)} {f(y + h - 12)}" '
+            f'stroke="{GOLD}" stroke-width="4" fill="none"/>\n')
+    return out
+
+
+# ---------------------------------------------------------------- sprites
+
+def title():
+    W, H = 1400, 520
+    defs = brass("brass", 0, H) + linear("field", 0, 60, 0, 460, [(0, "#c8323c"), (1, RED_DARK)])
+    body = sword(W / 2, 250, 470, -52) + sword(W / 2, 250, 470, 52)
+    body += shield(W / 2, 230, 250, 300, "url(#field)")
+    body += ribbon(150, 300, W - 300, 150, RED, RED_DARK, tail=90)
+    body += lettering("Bastion Brawl", 150, W / 2, 420, "#ffe9a8", DEEP, 16)
+    return svg(W, H, body, defs)
+
+
+def plank_button(W=440, H=128):
+    defs = iron("iron", 0, H) + wood("wood", 10, H - 10) + brass("brass", 0, H)
+    body = f'  <path d="{rr(2, 2, W - 4, H - 4, 26)}" fill="{DEEP}"/>\n'
+    body += f'  <path d="{rr(6, 6, W - 12, H - 12, 22)}" fill="url(#iron)"/>\n'
+    body += f'  <path d="{rr(18, 18, W - 36, H - 36, 14)}" fill="url(#wood)" stroke="{DEEP}" stroke-width="3"/>\n'
+    body += grain(18, 18, W - 36, H - 36, 3, 0.4)
+    body += f'  <path d="M{30} {24} L{W - 30} {24}" stroke="#ffffff" stroke-width="3" opacity="0.35" stroke-linecap="round"/>\n'
+    for x in (12, W - 12):
+        for y in (H * 0.3, H * 0.7):
+            body += stud(x, y, 5)
+    return svg(W, H, body, defs)
+
+
+def round_button(S=160, field="url(#wood)"):
+    defs = iron("iron", 0, S) + wood("wood", 20, S - 20) + brass("brass", 0, S)
+    c = S / 2
+    body = f'  <circle cx="{f(c)}" cy="{f(c)}" r="{f(c - 2)}" fill="{DEEP}"/>\n'
+    body += f'  <circle cx="{f(c)}" cy="{f(c)}" r="{f(c - 6)}" fill="url(#iron)"/>\n'
+    body += f'  <circle cx="{f(c)}" cy="{f(c)}" r="{f(c - 20)}" fill="{field}" stroke="{DEEP}" stroke-width="3"/>\n'
+    for a in range(0, 360, 60):
+        t = math.radians(a + 30)
+        body += stud(c + (c - 13) * math.cos(t), c + (c - 13) * math.sin(t), 4)
+    return svg(S, S, body, defs)
+
+
+def icon(kind):
+    S = 128
+    c = S / 2
+    w = "#fff1c0"
+    s = ""
+    if kind in ("music", "music_off"):
+        s += (f'  <path d="M50 90 L50 30 L96 20 L96 80" fill="none" stroke="{INK}" stroke-width="18" stroke-linejoin="round"/>\n'
+              f'  <path d="M50 90 L50 30 L96 20 L96 80" fill="none" stroke="{w}" stroke-width="9" stroke-linejoin="round"/>\n')
+        for x, y in ((40, 92), (86, 82)):
+            s += f'  <ellipse cx="{x}" cy="{y}" rx="15" ry="11" fill="{w}" stroke="{INK}" stroke-width="5"/>\n'
+    if kind in ("sound", "sound_off"):
+        s += (f'  <path d="M24 50 L44 50 L70 28 L70 100 L44 78 L24 78 Z" fill="{w}" stroke="{INK}" stroke-width="6" '
+              f'stroke-linejoin="round"/>\n')
+        if kind == "sound":
+            for r in (20, 34):
+                s += (f'  <path d="M{80} {f(c - r * 0.8)} Q{f(80 + r * 0.7)} {f(c)} {80} {f(c + r * 0.8)}" fill="none" '
+                      f'stroke="{INK}" stroke-width="12" stroke-linecap="round"/>\n'
+                      f'  <path d="M{80} {f(c - r * 0.8)} Q{f(80 + r * 0.7)} {f(c)} {80} {f(c + r * 0.8)}" fill="none" '
+                      f'stroke="{w}" stroke-width="5" stroke-linecap="round"/>\n')
+    if kind.endswith("_off"):
+        s += (f'  <path d="M22 22 L106 106" stroke="{INK}" stroke-width="20" stroke-linecap="round"/>\n'
+              f'  <path d="M22 22 L106 106" stroke="#e0413c" stroke-width="10" stroke-linecap="round"/>\n')
+    if kind == "stats":
+        for i, hgt in enumerate((34, 62, 48, 80)):
+            x = 22 + i * 22
+            s += f'  <rect x="{x}" y="{104 - hgt}" width="16" height="{hgt}" fill="{w}" stroke="{INK}" stroke-width="5"/>\n'
+        s += f'  <path d="M16 106 L112 106" stroke="{INK}" stroke-width="7" stroke-linecap="round"/>\n'
+    if kind == "close":
+        for d in ("M34 34 L94 94", "M94 34 L34 94"):
+            s += (f'  <path d="{d}" stroke="{INK}" stroke-width="26" stroke-linecap="round"/>\n'
+                  f'  <path d="{d}" stroke="{w}" stroke-width="13" stroke-linecap="round"/>\n')
+    if kind == "star":
+        pts = []
+        for i in range(10):
+            r = 56 if i % 2 == 0 else 24
+            t = math.radians(i * 36)
+            pts.append(f"{f(c + r * math.sin(t))} {f(c - r * math.cos(t) + 4)}")
+        defs = brass("brass", 10, 118)
+        s += f'  <path d="M{" L".join(pts)} Z" fill="url(#brass)" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>\n'
+        s += f'  <path d="M{f(c - 12)} {f(c - 20)} L{f(c - 4)} {f(c - 34)}" stroke="#fff6d0" stroke-width="5" stroke-linecap="round"/>\n'
+        return svg(S, S, s, defs)
+    if kind == "clock":
+        defs = brass("brass", 10, 118)
+        s += f'  <circle cx="{c}" cy="{c}" r="50" fill="url(#brass)" stroke="{INK}" stroke-width="7"/>\n'
+        s += f'  <circle cx="{c}" cy="{c}" r="38" fill="#fff1c0" stroke="{INK}" stroke-width="4"/>\n'
+        s += f'  <path d="M{c} {c} L{c} 36 M{c} {c} L86 {c}" stroke="{INK}" stroke-width="8" stroke-linecap="round"/>\n'
+        return svg(S, S, s, defs)
+    if kind == "skull":
+        s += (f'  <path d="M24 60 Q24 16 64 16 Q104 16 104 60 Q104 80 90 86 L90 104 L38 104 L38 86 Q24 80 24 60 Z" '
+              f'fill="#f1ead8" stroke="{INK}" stroke-width="7" stroke-linejoin="round"/>\n')
+        for x in (46, 82):
+            s += f'  <ellipse cx="{x}" cy="62" rx="12" ry="13" fill="{INK}"/>\n'
+        s += f'  <path d="M64 74 L58 86 L70 86 Z" fill="{INK}"/>\n'
+        for x in (52, 64, 76):
+            s += f'  <path d="M{x} 92 L{x} 104" stroke="{INK}" stroke-width="4"/>\n'
+        return svg(S, S, s)
+    return svg(S, S, s)
+
+
+def start_plate():
+    """The hold-to-play plate: a shield of iron and brass with a finger's print in the middle."""
+    W, H = 560, 300
+    defs = iron("iron", 0, H) + brass("brass", 0, H) + linear("field", 0, 20, 0, H - 20,
+                                                              [(0, "#c8323c"), (1, RED_DARK)])
+    body = f'  <path d="{rr(4, 4, W - 8, H - 8, 80)}" fill="{DEEP}"/>\n'
+    body += f'  <path d="{rr(10, 10, W - 20, H - 20, 74)}" fill="url(#iron)"/>\n'
+    body += f'  <path d="{rr(30, 30, W - 60, H - 60, 56)}" fill="url(#field)" stroke="{DEEP}" stroke-width="4"/>\n'
+    body += f'  <path d="{rr(44, 44, W - 88, H - 88, 44)}" fill="none" stroke="{GOLD}" stroke-width="5"/>\n'
+    # the print: concentric arcs where the finger goes
+    cx, cy = W / 2, 128
+    for i, r in enumerate((14, 26, 38, 50, 62)):
+        op = 0.9 - i * 0.12
+        body += (f'  <path d="M{f(cx - r)} {f(cy + r * 0.3)} Q{f(cx - r)} {f(cy - r * 1.15)} {f(cx)} {f(cy - r * 1.15)} '
+                 f'Q{f(cx + r)} {f(cy - r * 1.15)} {f(cx + r)} {f(cy + r * 0.3)}" fill="none" stroke="#ffe7a0" '
+                 f'stroke-width="6" stroke-linecap="round" opacity="{f(op)}"/>\n')
+    for x in (36, W - 36):
+        for y in (H * 0.3, H * 0.7):
+            body += stud(x - (8 if x < W / 2 else -8), y, 7)
+    return svg(W, H, body, defs)
+
+
+def window_frame():
+    W, H = 1300, 820
+    defs = iron("iron", 0, H) + wood("wood", 40, H - 40) + brass("brass", 0, H)
+    body = f'  <path d="{rr(4, 4, W - 8, H - 8, 40)}" fill="{DEEP}"/>\n'
+    body += f'  <path d="{rr(12, 12, W - 24, H - 24, 34)}" fill="url(#iron)"/>\n'
+    body += f'  <path d="{rr(40, 40, W - 80, H - 80, 18)}" fill="url(#wood)" stroke="{DEEP}" stroke-width="4"/>\n'
+    # planks
+    for i in range(1, 6):
+        y = 40 + (H - 80) * i / 6
+        body += f'  <path d="M42 {f(y)} L{W - 42} {f(y)}" stroke="{WOOD_DARK}" stroke-width="4" opacity="0.7"/>\n'
+    body += grain(40, 40, W - 80, H - 80, 12, 1.1)
+    # iron corner plates with studs
+    for cx, cy, sx, sy in ((40, 40, 1, 1), (W - 40, 40, -1, 1), (40, H - 40, 1, -1), (W - 40, H - 40, -1, -1)):
+        d = (f"M{f(cx)} {f(cy)} L{f(cx + sx * 110)} {f(cy)} L{f(cx + sx * 110)} {f(cy + sy * 22)} "
+             f"L{f(cx + sx * 22)} {f(cy + sy * 110)} L{f(cx)} {f(cy + sy * 110)} Z")
+        body += f'  <path d="{d}" fill="url(#iron)" stroke="{DEEP}" stroke-width="4" stroke-linejoin="round"/>\n'
+        body += stud(cx + sx * 22, cy + sy * 22, 8)
+    for x in range(160, W - 120, 140):
+        body += stud(x, 26, 5) + stud(x, H - 26, 5)
+    return svg(W, H, body, defs)
+
+
+def window_banner():
+    W, H = 820, 170
+    body = ribbon(90, 20, W - 180, 110, BLUE, "#1d3468", tail=80)
+    return svg(W, H, body)
+
+
+def red_banner():
+    W, H = 900, 170
+    body = ribbon(90, 20, W - 180, 110, RED, RED_DARK, tail=80)
+    return svg(W, H, body)
+
+
+def circle():
+    S = 260
+    c = S / 2
+    defs = radial("glow", c, c, c, [(0, "#fff6d0"), (0.55, "#ffe7a0"), (1, "#d9a13a")]) + brass("brass", 0, S)
+    body = f'  <circle cx="{c}" cy="{c}" r="{c - 4}" fill="{DEEP}" opacity="0.55"/>\n'
+    body += f'  <circle cx="{c}" cy="{c}" r="{c - 14}" fill="none" stroke="url(#brass)" stroke-width="18"/>\n'
+    body += f'  <circle cx="{c}" cy="{c}" r="{c - 14}" fill="none" stroke="{DEEP}" stroke-width="3"/>\n'
+    body += f'  <circle cx="{c}" cy="{c}" r="{c - 32}" fill="#2f2b33" opacity="0.6"/>\n'
+    body += (f'  <path d="M{f(c - 30)} {f(c - 48)} L{f(c + 52)} {f(c)} L{f(c - 30)} {f(c + 48)} Z" fill="url(#glow)" '
+             f'stroke="{DEEP}" stroke-width="6" stroke-linejoin="round"/>\n')
+    return svg(S, S, body, defs)
+
+
+def hud_plate():
+    W, H = 300, 96
+    defs = iron("iron", 0, H) + brass("brass", 0, H)
+    body = f'  <path d="{rr(2, 2, W - 4, H - 4, 46)}" fill="{DEEP}" opacity="0.85"/>\n'
+    body += f'  <path d="{rr(6, 6, W - 12, H - 12, 42)}" fill="#2f2b33" opacity="0.8" stroke="url(#iron)" stroke-width="5"/>\n'
+    body += stud(W - 22, H / 2, 5)
+    return svg(W, H, body, defs)
+
+
+def gameover_stroke():
+    """A red painted stroke across the screen; it fills from the left."""
+    W, H = 1700, 260
+    defs = linear("paint", 0, 20, 0, H - 20, [(0, "#c8323c"), (1, RED_DARK)])
+    top = "M20 70 Q200 30 420 52 Q700 20 980 46 Q1260 22 1500 48 Q1620 36 1690 64"
+    bot = "L1670 190 Q1500 230 1260 206 Q980 236 700 210 Q420 238 200 212 Q90 226 30 196 Z"
+    body = f'  <path d="{top} {bot}" fill="{DEEP}" transform="translate(0 8)" opacity="0.5"/>\n'
+    body += f'  <path d="{top} {bot}" fill="url(#paint)" stroke="{INK}" stroke-width="7" stroke-linejoin="round"/>\n'
+    for y, op in ((90, 0.25), (170, 0.2)):
+        body += f'  <path d="M80 {y} Q800 {y - 24} 1620 {y}" stroke="#ffffff" stroke-width="6" fill="none" opacity="{op}"/>\n'
+    return svg(W, H, body, defs)
+
+
+def gameover_sign():
+    W, H = 1500, 260
+    body = lettering("Game Over", 190, W / 2, 200, "#ffe9a8", DEEP, 18)
+    return svg(W, H, body)
+
+
+def portrait_frame(inner=""):
+    S = 120
+    defs = iron("iron", 0, S) + brass("brass", 0, S) + linear("back", 0, 10, 0, S - 10, [(0, "#4a4452"), (1, "#26222b")])
+    body = f'  <path d="{rr(3, 3, S - 6, S - 6, 16)}" fill="{DEEP}"/>\n'
+    body += f'  <path d="{rr(7, 7, S - 14, S - 14, 13)}" fill="url(#back)" stroke="url(#iron)" stroke-width="6"/>\n'
+    body += inner
+    return svg(S, S, body, defs)
+
+
+def knight_portrait():
+    # The knight's helm: iron, a slit visor, a red plume; its shield's blue beside it.
+    inner = (f'  <path d="M60 16 Q76 10 90 20 Q78 22 70 30 Z" fill="{RED}" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>\n'
+             f'  <path d="M32 58 Q32 24 60 24 Q88 24 88 58 L88 90 Q74 100 60 100 Q46 100 32 90 Z" fill="url(#iron)" '
+             f'stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>\n'
+             f'  <path d="M38 56 L82 56 L82 64 L38 64 Z" fill="{INK}"/>\n'
+             f'  <path d="M60 30 L60 96" stroke="{INK}" stroke-width="3"/>\n'
+             f'  <path d="M44 76 L52 76 M68 76 L76 76 M44 84 L52 84 M68 84 L76 84" stroke="{INK}" stroke-width="3" stroke-linecap="round"/>\n'
+             f'  <path d="M40 34 Q48 28 58 28" stroke="#ffffff" stroke-width="3" fill="none" opacity="0.7"/>\n')
+    return portrait_frame(inner)
+
+
+def unknown_portrait():
+    # Plain outlined frame for a type whose art has not landed yet.
+    return portrait_frame(f'  <path d="{rr(26, 26, 68, 68, 10)}" fill="none" stroke="#8e949c" stroke-width="4" '
+                          f'stroke-dasharray="10 8"/>\n')
+
+
+def record_badge():
+    W, H = 260, 70
+    defs = linear("field", 0, 0, 0, H, [(0, "#c8323c"), (1, RED_DARK)]) + brass("brass", 0, H)
+    body = f'  <path d="{rr(3, 3, W - 6, H - 6, 30)}" fill="url(#field)" stroke="{INK}" stroke-width="5"/>\n'
+    body += f'  <path d="{rr(10, 10, W - 20, H - 20, 24)}" fill="none" stroke="url(#brass)" stroke-width="4"/>\n'
+    return svg(W, H, body, defs)
+
+
+def new_sign():
+    S = 72
+    body = (f'  <circle cx="36" cy="36" r="32" fill="#e0413c" stroke="{INK}" stroke-width="5"/>\n'
+            f'  <path d="M36 16 L36 42" stroke="#ffffff" stroke-width="9" stroke-linecap="round"/>\n'
+            f'  <circle cx="36" cy="54" r="5" fill="#ffffff"/>\n')
+    return svg(S, S, body)
+
+
+def main():
+    os.makedirs(OUT_DIR, exist_ok=True)
+    write("ui_title", title())
+    write("ui_button", plank_button())
+    write("ui_button_round", round_button())
+    for k in ("music", "music_off", "sound", "sound_off", "stats", "close", "star", "clock", "skull"):
+        write("ui_icon_" + k, icon(k))
+    write("ui_start_plate", start_plate())
+    write("ui_window", window_frame())
+    write("ui_window_banner", window_banner())
+    write("ui_red_banner", red_banner())
+    write("ui_circle", circle())
+    write("ui_hud_plate", hud_plate())
+    write("ui_gameover_stroke", gameover_stroke())
+    write("ui_gameover_sign", gameover_sign())
+    write("ui_enemy_knight", knight_portrait())
+    write("ui_enemy_unknown", unknown_portrait())
+    write("ui_record", record_badge())
+    write("ui_new", new_sign())
+
+
+if __name__ == "__main__":
+    main()

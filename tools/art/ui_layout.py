@@ -1,0 +1,245 @@
+#!/usr/bin/env python3
+# Writes the screens' templates (data/templates/ui/*.json): the UI canvas with the menu, the HUD,
+# the pause menu, the top bar and the windows; the game-over screen and the statistics with their
+# 11 + 11 result cells. Positions are canvas units on the 1920x1080 reference, scaled by height.
+# Edit here and run it again; the scene checker then tells whether every name still resolves.
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import jsonfmt  # noqa: E402
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "templates", "ui") + os.sep
+CREAM = "#fff1c0"
+INK = "#2f2b33"
+
+def rt(pos=(0, 0), size=(100, 100), amin=(0.5, 0.5), amax=None, pivot=None):
+    r = {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax or amin)}
+    if pivot: r["pivot"] = list(pivot)
+    r["anchoredPosition"] = list(pos)
+    r["sizeDelta"] = list(size)
+    return r
+
+def stretch(size=(0, 0), pos=(0, 0)):
+    return rt(pos, size, (0, 0), (1, 1))
+
+def img(sprite=None, color=None, ray=False, **kw):
+    c = {"type": "Image"}
+    if sprite: c["sprite"] = sprite
+    if color: c["color"] = color
+    c["raycastTarget"] = ray
+    c.update(kw)
+    return c
+
+def text(s, size=48, align="MiddleCenter", bold=True, color=None, **kw):
+    c = {"type": "Text", "text": s, "fontSize": size, "bold": bold, "alignment": align, "raycastTarget": False}
+    if color: c["color"] = color
+    c.update(kw)
+    return c
+
+def outline(d=3):
+    return {"type": "Outline", "effectColor": INK, "effectDistance": [d, -d]}
+
+def label(name, s, size=48, pos=(0, 0), box=(400, 90), amin=(0.5, 0.5), align="MiddleCenter", color=CREAM, **kw):
+    return {"name": name, "components": [rt(pos, box, amin), text(s, size, align, color=color, **kw), outline()]}
+
+def plank(name, caption, pos, amin, comps, size=(440, 128)):
+    return {"name": name, "components": [rt(pos, size, amin), img("ui_button", ray=True),
+                                          {"type": "Button"}] + comps,
+            "children": [{"name": "Label", "components": [stretch((-40, -20)), text(caption, 50, color=CREAM, wrap=False, bestFit=True, minSize=24), outline()]}]}
+
+def round_icon(name, icon, pos, amin, comps, size=(120, 120)):
+    return {"name": name, "components": [rt(pos, size, amin), img("ui_button_round", ray=True), {"type": "Button"}] + comps,
+            "children": [{"name": "Icon", "components": [stretch((-44, -44)), img(icon, preserveAspect=True)]}]}
+
+def window_button(t, close):
+    return {"type": "WindowControllerButton", "windowType": t, "close": close}
+
+# ---------------------------------------------------------------- a window frame
+window = {
+    "name": "Window",
+    "components": [rt((0, -50), (1300, 780)), img("ui_window", ray=True)],
+    "children": [
+        {"name": "Banner", "components": [rt((0, -20), (820, 170), (0.5, 1)), img("ui_window_banner")],
+         "children": [{"name": "Title", "components": [rt((0, 8), (560, 100)), text("Window", 64, color=CREAM, wrap=False, bestFit=True, minSize=30), outline(4)]}]},
+        {"name": "Body", "components": [stretch((-240, -340), (0, -40)), text("", 44, color=CREAM, lineSpacing=1.15), outline()]},
+        round_icon("Close", "ui_icon_close", (-40, -40), (1, 1), [window_button(0, True)], (130, 130)),
+    ],
+}
+jsonfmt.write(OUT + "Window.json", window)
+
+def win(name, t, title, body="", size=None, pos=None, extra_children=()):
+    e = {"template": "Window", "name": name, "active": False,
+         "children": [{"name": "Banner", "children": [{"name": "Title", "components": [{"type": "Text", "text": title}]}]},
+                      {"name": "Body", "components": [{"type": "Text", "text": body}]},
+                      {"name": "Close", "components": [{"type": "WindowControllerButton", "windowType": t}]}] + list(extra_children)}
+    if size or pos:
+        e["components"] = [{"type": "RectTransform", **({"sizeDelta": list(size)} if size else {}), **({"anchoredPosition": list(pos)} if pos else {})}]
+    return e
+
+# ---------------------------------------------------------------- results cells
+def cells(prefix, pic_y, txt_y, x0, dx, n=11, pic=96, font=40):
+    """A row of enemy pictures, each with its figure below."""
+    out = []
+    for i in range(n):
+        x = x0 + i * dx
+        out.append({"name": f"{prefix}{i}", "components": [rt((x, pic_y), (pic, pic)), img("ui_enemy_unknown", preserveAspect=True)]})
+        out.append({"name": f"{prefix}{i}Text", "components": [rt((x, txt_y), (dx, 60)), text("0", font, color=CREAM, wrap=False), outline()]})
+    return out
+
+def data_refs(kills_prefix, dmg_prefix, n=11):
+    return {"enemiesKilled": [f"Table/{kills_prefix}{i}Text" for i in range(n)],
+            "damageTaken": [f"Table/{dmg_prefix}{i}Text" for i in range(n)],
+            "enemiesKilledImage": [f"Table/{kills_prefix}{i}" for i in range(n)],
+            "damageTakenImage": [f"Table/{dmg_prefix}{i}" for i in range(n)],
+            "enemyImages": ["ui_enemy_knight"] + ["ui_enemy_unknown"] * 10}
+
+# ---------------------------------------------------------------- game-over screen
+X0, DX = -500, 105
+table_children = [
+    {"name": "TimeIcon", "components": [rt((-600, 215), (90, 90)), img("ui_icon_clock", preserveAspect=True)]},
+    label("TimeSurvived", "00:00", 64, (-420, 215), (260, 90), align="MiddleLeft"),
+    {"name": "TimeRecord", "active": False, "components": [rt((-170, 215), (250, 68)), img("ui_record")],
+     "children": [label("Label", "New record!", 34, (0, 0), (240, 60))]},
+    {"name": "KillIcon", "components": [rt((80, 215), (90, 90)), img("ui_icon_skull", preserveAspect=True)]},
+    label("TotalKills", "0", 64, (250, 215), (240, 90), align="MiddleLeft"),
+    {"name": "KillRecord", "active": False, "components": [rt((500, 215), (250, 68)), img("ui_record")],
+     "children": [label("Label", "New record!", 34, (0, 0), (240, 60))]},
+    label("KillsHeading", "Kills", 38, (-630, 115), (170, 60), align="MiddleRight"),
+    label("DamageHeading", "Wounds", 38, (-630, -45), (170, 60), align="MiddleRight", wrap=False, bestFit=True, minSize=20),
+] + cells("Killed", 115, 52, X0, DX) + cells("Damage", -45, -107, X0, DX, font=32) + [
+    plank("Close", "Close", (0, -200), (0.5, 0.5), [window_button(2, False)], (420, 110)),
+    {"name": "DoubleStar", "active": False, "components": [rt((480, -200), (440, 110))],
+     "children": [plank("Button", "Double stars", (0, 0), (0.5, 0.5), [{"type": "AdButton", "adType": 3}])]},
+]
+refs = data_refs("Killed", "Damage")
+gameover = {
+    "name": "GameOver",
+    "components": [stretch(), {"type": "GameOverController"}],
+    "children": [
+        {"name": "GameOverFilter", "components": [stretch(), img(color="#00000000")]},
+        {"name": "GameOverStroke", "components": [rt((0, 0), (1100, 168)), img("ui_gameover_stroke", fillMethod="Horizontal", fillAmount=0),
+                                                  {"type": "Floating", "floatTime": 0.8, "isConstant": True, "constantDirection": [0, 300], "bumpY": 30}],
+         "children": [{"name": "GameOverSign", "components": [stretch((-200, -40)), img("ui_gameover_sign", preserveAspect=True, fillMethod="Horizontal", fillAmount=0)]}]},
+        {"name": "Table", "components": [rt((0, -1170), (1500, 600)), img("ui_window", ray=True),
+                                         {"type": "Floating", "floatTime": 1, "isConstant": True, "constantDirection": [0, 1080], "bumpY": 40},
+                                         dict({"type": "DataController", "timeSurvived": "Table/TimeSurvived", "totalKills": "Table/TotalKills",
+                                               "timeRecord": "Table/TimeRecord", "killRecord": "Table/KillRecord"}, **refs)],
+         "children": table_children},
+    ],
+}
+jsonfmt.write(OUT + "GameOverScreen.json", gameover)
+
+# ---------------------------------------------------------------- statistics
+extras = [("maxKill", "Most kills"), ("maxTime", "Longest run"), ("gamesPlayed", "Runs"), ("challengesCompleted", "Challenges"),
+          ("biggestCombo", "Biggest combo"), ("totalCombos", "Combos"), ("totalStars", "Stars earned")]
+stat_children = [
+    {"name": "Banner", "components": [rt((0, 0), (820, 170), (0.5, 1)), img("ui_window_banner")],
+     "children": [{"name": "Title", "components": [rt((0, 8), (560, 100)), text("Statistics", 64, color=CREAM, wrap=False), outline(4)]}]},
+    round_icon("Close", "ui_icon_close", (-40, -40), (1, 1), [window_button(1, True)], (130, 130)),
+    {"name": "TimeIcon", "components": [rt((-520, 280), (80, 80)), img("ui_icon_clock", preserveAspect=True)]},
+    label("TimeSurvived", "00:00", 56, (-320, 280), (320, 80), align="MiddleLeft"),
+    {"name": "KillIcon", "components": [rt((120, 280), (80, 80)), img("ui_icon_skull", preserveAspect=True)]},
+    label("TotalKills", "0", 56, (320, 280), (300, 80), align="MiddleLeft"),
+    label("KillsHeading", "Kills", 38, (-600, 175), (150, 60), align="MiddleRight"),
+    label("DamageHeading", "Wounds", 38, (-600, 10), (150, 60), align="MiddleRight", wrap=False, bestFit=True, minSize=20),
+] + cells("Killed", 175, 110, -470, 100, pic=86) + cells("Damage", 10, -50, -470, 100, pic=86, font=32)
+for i, (k, cap) in enumerate(extras):
+    col, row = i % 4, i // 4
+    x, y = -480 + col * 320, -150 - row * 105
+    stat_children.append(label(k + "Caption", cap, 32, (x, y + 28), (310, 44), color="#f1d48a"))
+    stat_children.append(label(k + "Value", "0", 48, (x, y - 20), (310, 60)))
+stats = {
+    "name": "Stats",
+    "components": [stretch(), img(color="#0b0a0ecc", ray=True)],
+    "children": [{"name": "Table", "components": [rt((0, -100), (1400, 800)), img("ui_window", ray=True),
+                  dict({"type": "StatController", "timeSurvived": "Table/TimeSurvived", "totalKills": "Table/TotalKills"},
+                       **refs, **{k: f"Table/{k}Value" for k, _ in extras})],
+                  "children": stat_children}],
+}
+jsonfmt.write(OUT + "StatsWindow.json", stats)
+
+# ---------------------------------------------------------------- the whole screen
+def hud_plate(name, icon, caption, x):
+    return {"name": name, "components": [rt((x, -70), (300, 96), (0, 1)), img("ui_hud_plate")],
+            "children": [{"name": "Icon", "components": [rt((-100, 0), (78, 78)), img(icon, preserveAspect=True)]},
+                         {"name": "Label", "components": [rt((36, 0), (200, 90)), text(caption, 56, color=CREAM, wrap=False), outline()]}]}
+
+ui = {
+    "name": "UI",
+    "components": [{"type": "Canvas", "sortingOrder": 20}, {"type": "UIController", "comboCanvas": "ComboSign"}],
+    "children": [
+        {"name": "Game", "components": [stretch()], "children": [
+            {"name": "DataDisplay", "components": [stretch()], "children": [
+                hud_plate("Time", "ui_icon_clock", "00:00", 700), hud_plate("Kills", "ui_icon_skull", "0", 1010)]},
+            {"name": "ChallengeCompleted", "components": [rt((0, 120), (900, 170), (0.5, 1)), img("ui_red_banner"),
+                                                           {"type": "Floating", "floatTime": 0.6, "isConstant": True, "constantDirection": [0, -330], "bumpY": -30}],
+             "children": [label("Label", "Challenge completed", 44, (0, 8), (600, 90), wrap=False, bestFit=True, minSize=24)]},
+            plank("OneMoreChance", "One more chance", (0, -140), (0.5, 0.5), [{"type": "AdButton", "adType": 1}], (520, 140)),
+        ]},
+        {"name": "MainMenu", "components": [stretch()], "children": [
+            {"name": "Title", "components": [rt((0, -560), (1050, 390), (0.5, 1)), img("ui_title")],
+             "children": [{"name": "TitleShadow", "components": [stretch(), img("ui_title", color="#000000", fillMethod="Vertical", fillOrigin=1)]}]},
+            {"name": "StartButton", "components": [rt((0, 250), (500, 268), (0.5, 0)), img("ui_start_plate", ray=True),
+                                                   {"type": "Button"}, {"type": "StartButtonController"}],
+             "children": [{"name": "HoldToPlay", "components": [rt((0, 84), (420, 80), (0.5, 0)),
+                                                                 text("Hold to play", 54, color=CREAM, wrap=False),
+                                                                 outline(4), {"type": "HoldToPlayController"},
+                                                                 {"type": "TextSizeOscillator", "sizeBoundaries": [0.92, 1]}]}]},
+            plank("GameModesButton", "Game modes", (300, 330), (0, 0), [window_button(0, False)]),
+            plank("ChallengesButton", "Challenges", (300, 170), (0, 0), [window_button(4, False)]),
+            dict(plank("ShopButton", "Shop", (-300, 170), (1, 0), [window_button(5, False)]),
+                 children=plank("ShopButton", "Shop", (0, 0), (1, 0), [])["children"] + [
+                     {"name": "New", "components": [rt((-14, -14), (72, 72), (1, 1)), img("ui_new")]}]),
+            win("GameModesTable", 0, "Game modes", "Siege\n\nHold the arena against an endless stream of knights. The stream thickens for four minutes, then stays at its fiercest."),
+            win("ChallengesTable", 4, "Challenges"),
+        ]},
+        {"name": "PauseMenu", "components": [stretch()], "children": [
+            {"name": "Filter", "components": [stretch(), img(color="#0b0a0e8c")]},
+            {"name": "Banner", "components": [rt((0, -180), (600, 124), (0.5, 1)), img("ui_window_banner")],
+             "children": [label("Title", "Paused", 56, (0, 6), (420, 80))]},
+            {"name": "ChallengesTable", "components": [rt((300, 0), (470, 560), (0, 0.5)), img("ui_window")],
+             "children": [label("Title", "Challenges", 44, (0, 220), (380, 70))]},
+            plank("Quit", "Quit", (0, -220), (0.5, 0.5), [window_button(3, False)]),
+            label("Hint", "Touch the circle to fight on", 44, (0, 70), (1200, 70), (0.5, 0)),
+            win("AreYouSure", 3, "Quit the run?", "Your run ends here.", size=(1000, 520), pos=(0, -80), extra_children=[
+                {"name": "Close", "components": [{"type": "WindowControllerButton", "windowType": 3, "close": True}]},
+                {"name": "Body", "components": [{"type": "RectTransform", "anchoredPosition": [0, 10]}]},
+                plank("Yes", "Yes, quit", (-230, 110), (0.5, 0), [{"type": "YesButtonController"}]),
+                plank("No", "Fight on", (230, 110), (0.5, 0), [window_button(3, True)]),
+            ]),
+            {"name": "CircleButton", "components": [rt((0, 0), (260, 260)), img("ui_circle", ray=True), {"type": "Button"},
+                                                    {"type": "CircleButtonController", "muteButtons": "Bar/MuteBar", "quitButton": "PauseMenu/Quit"}]},
+        ]},
+        {"template": "GameOverScreen", "name": "GameOver"},
+        {"template": "StatsWindow", "name": "Stats"},
+        {"name": "Shop", "components": [stretch()], "children": [
+            {"name": "Frame", "template": "Window", "children": [
+                {"name": "Banner", "children": [{"name": "Title", "components": [{"type": "Text", "text": "Shop"}]}]},
+                {"name": "Close", "components": [{"type": "WindowControllerButton", "windowType": 5}]}]},
+            {"name": "AreYouSure", "components": [stretch(), img(color="#0b0a0eb0", ray=True)], "children": [
+                {"name": "Frame", "template": "Window", "components": [{"type": "RectTransform", "sizeDelta": [900, 520], "anchoredPosition": [0, -60]}], "children": [
+                    {"name": "Banner", "children": [{"name": "Title", "components": [{"type": "Text", "text": "Buy this ability?"}]}]},
+                    {"name": "Close", "components": [{"type": "WindowControllerButton", "windowType": 7}]}]},
+                {"name": "Text", "components": [rt((-130, -90), (300, 90)), text("Price", 50, color=CREAM, wrap=False, align="MiddleRight"), outline()],
+                 "children": [{"name": "Stars", "components": [rt((110, 0), (180, 90), (1, 0.5)), text("0", 60, color="#ffe7a0", wrap=False, align="MiddleLeft"), outline()]},
+                              {"name": "Star", "components": [rt((240, 0), (80, 80), (1, 0.5)), img("ui_icon_star", preserveAspect=True)]}]}]},
+        ]},
+        win("LevelUp", 6, "Level up!", ""),
+        {"name": "Bar", "components": [rt((0, 0), (0, 160), (0, 1), (1, 1), (0.5, 1))], "children": [
+            {"name": "MuteBar", "components": [rt((-30, -20), (660, 120), (1, 1), None, (1, 1))], "children": [
+                {"name": "Stars", "components": [rt((120, 0), (230, 96), (0, 0.5)), img("ui_hud_plate")],
+                 "children": [{"name": "Icon", "components": [rt((-76, 0), (70, 70)), img("ui_icon_star", preserveAspect=True)]},
+                              {"name": "Label", "components": [rt((26, 0), (140, 90)), text("0", 52, color="#ffe7a0", wrap=False), outline()]}]},
+                {"name": "MusicPlate", "components": [rt((-350, 0), (120, 120), (1, 0.5)), img("ui_button_round")]},
+                {"name": "MusicButton", "components": [rt((-350, 0), (80, 80), (1, 0.5)), img("ui_icon_music", ray=True), {"type": "Button"},
+                                                       {"type": "MuteButtonController", "isMusic": True, "unmuted": "ui_icon_music", "muted": "ui_icon_music_off"}]},
+                {"name": "SoundPlate", "components": [rt((-210, 0), (120, 120), (1, 0.5)), img("ui_button_round")]},
+                {"name": "SoundButton", "components": [rt((-210, 0), (80, 80), (1, 0.5)), img("ui_icon_sound", ray=True), {"type": "Button"},
+                                                       {"type": "MuteButtonController", "isMusic": False, "unmuted": "ui_icon_sound", "muted": "ui_icon_sound_off"}]},
+                round_icon("StatsButton", "ui_icon_stats", (-70, 0), (1, 0.5), [window_button(1, False)], (120, 120)),
+            ]},
+        ]},
+    ],
+}
+jsonfmt.write(OUT + "UI.json", ui)
