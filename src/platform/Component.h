@@ -138,27 +138,31 @@ private:
 };
 
 namespace detail {
-void AddComponentType(const ComponentType* type);
-}
+/// The registry's record for a class, made on first use under its compiler name.
+const ComponentType& TypeRecord(std::type_index type, std::function<std::unique_ptr<Component>()> create,
+                                std::function<std::unique_ptr<Component>(const Component&)> clone);
+/// Gives a record its scene-file name; false (and an error line) if the class already has
+/// another name or the name belongs to another class.
+bool NameComponentType(std::type_index type, std::string_view name);
+}  // namespace detail
 
 template <class T>
 const ComponentType& TypeOf() {
-    static const ComponentType type = [] {
-        ComponentType t{
-            typeid(T).name(), std::type_index(typeid(T)), [] { return std::make_unique<T>(); }, {}};
+    // The registry owns the record (it alone writes the name); this keeps the lookup to once.
+    static const ComponentType& type = [] {
+        std::function<std::unique_ptr<Component>(const Component&)> clone;
         if constexpr (std::is_copy_constructible_v<T>)
-            t.clone = [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); };
-        return t;
+            clone = [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); };
+        return std::cref(detail::TypeRecord(
+            std::type_index(typeid(T)), [] { return std::make_unique<T>(); }, std::move(clone)));
     }();
     return type;
 }
 
 template <class T>
 bool RegisterComponent(std::string_view name) {
-    auto& t = const_cast<ComponentType&>(TypeOf<T>());
-    t.name = std::string(name);
-    detail::AddComponentType(&t);
-    return true;
+    TypeOf<T>();
+    return detail::NameComponentType(std::type_index(typeid(T)), name);
 }
 
 }  // namespace eng

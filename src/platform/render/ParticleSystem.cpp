@@ -105,8 +105,7 @@ void ParticleSystem::Settings(SettingsVisitor& s) {
 void ParticleSystem::Awake() {
     if (!seeded_) {
         // Our own generator: effects never shift the game's random sequence.
-        static std::uint32_t copies = 0;
-        random_.Seed(randomSeed ? randomSeed : world().options().seed * 2654435761u + ++copies);
+        random_.Seed(randomSeed ? randomSeed : world().NextStreamSeed());
         seeded_ = true;
     }
     if (playOnAwake) PlaySelf();

@@ -174,6 +174,28 @@ TEST_F(Emitter, TheSameSeedGivesTheSameParticles) {
     EXPECT_NE(shot(3), shot(4));
 }
 
+TEST(EmitterSeeds, TwoWorldsWithOneSeedGiveTheSameEffectsAndCopiesDiffer) {
+    // Unseeded emitters draw from their world's seed and how many came before in that world.
+    auto shots = [] {
+        World w(WorldOptions{42});
+        std::vector<std::vector<float>> out;
+        for (int i = 0; i < 2; ++i) {
+            auto* p = w.CreateObject("Fx")->AddComponent<ParticleSystem>();
+            p->Stop(true, true);
+            p->shape = EmissionShape::Circle;
+            p->startSpeed = Range(1, 5);
+            p->Emit(10);
+            std::vector<float> v;
+            for (auto& q : p->particles()) v.insert(v.end(), {q.position.x, q.position.y, q.velocity.x});
+            out.push_back(v);
+        }
+        return out;
+    };
+    const auto first = shots();
+    EXPECT_EQ(first, shots());
+    EXPECT_NE(first[0], first[1]);
+}
+
 // Each row: shape settings, and where every particle must head (unit direction) and start.
 struct ShapeRow {
     EmissionShape shape;
