@@ -7,6 +7,7 @@
 
 #include "platform/Settings.h"
 #include "platform/World.h"
+#include "support/param_names.h"
 
 using namespace eng;
 
@@ -136,7 +137,9 @@ TEST_P(HookOrder, Case) {
     EXPECT_EQ(Take(), c.frame2);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, HookOrder, ::testing::Range(0, 6));
+INSTANTIATE_TEST_SUITE_P(All, HookOrder, ::testing::Range(0, 6), [](const auto& i) {
+    return testsupport::NamePart(HookCases()[static_cast<std::size_t>(i.param)].name);
+});
 
 TEST_F(Lifecycle, DestroyTakesTheSubtreeAtTheEndOfTheFrameAndRefsReadEmpty) {
     Object* root = world.CreateObject("Root");

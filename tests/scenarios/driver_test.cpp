@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "run_game.h"
+#include "support/content_folder.h"
+#include "support/param_names.h"
 
 namespace {
 
@@ -48,16 +50,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"up\n", "script line 1: the finger is not down"},
                       BadLine{"click Nowhere/Button\n", "no object at path"},
                       BadLine{"set no.such.thing 1\n", "unknown setting"},
-                      BadLine{"frames 2.5\n", "script line 1"}));
+                      BadLine{"frames 2.5\n", "script line 1"}),
+    [](const auto& i) { return testsupport::NamePart(i.param.script); });
 
 TEST(Driver, BrokenContentStopsStartUpWithFileAndPath) {
-    namespace fs = std::filesystem;
-    std::string content = FreshDir("driver-content");
-    fs::create_directories(content + "/scenes");
-    std::ofstream(content + "/scenes/build.json") << R"({"scenes": ["only"]})";
-    std::ofstream(content + "/scenes/only.json")
-        << R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})";
-    GameRun r = RunGame({"--content", content, "--data-dir", FreshDir("driver-data2")}, "dump\n");
+    testsupport::ContentFolder content;
+    content.Write("scenes/build.json", R"({"scenes": ["only"]})");
+    content.Write("scenes/only.json",
+                  R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})");
+    GameRun r = RunGame({"--content", content.path(), "--data-dir", FreshDir("driver-data2")}, "dump\n");
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("only.json"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("/objects/0/components/0/type"), std::string::npos) << r.err;
@@ -97,3 +98,12 @@ TEST(Driver, SetOptionAppliesSettingsAfterTheFirstFrame) {
 }
 
 }  // namespace
+
+TEST(Driver, AGameStillRunningAtItsTimeLimitIsKilled) {
+    // A million seconds of play take far longer than the one second allowed.
+    testsupport::ProgramRun r = testsupport::RunProgram(
+        {BB_GAME_BINARY, "--headless", "--data-dir", FreshDir("driver-hung"), "--script", "-"},
+        "wait 1000000\n", 1);
+    EXPECT_TRUE(r.timedOut);
+    EXPECT_EQ(r.exitCode, -1);
+}

@@ -8,6 +8,7 @@
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/anim/anim_fixture.h"
+#include "support/content_folder.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -80,20 +81,9 @@ TEST(AnimControllerJson, MistakesNameTheirPath) {
     }
 }
 
-class AnimControllerFiles : public ::testing::Test {
+class AnimControllerFiles : public testsupport::ContentTest {
 protected:
-    fs::path root;
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("bb-anim-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        Write("scenes/build.json", R"({"scenes": ["main"]})");
-    }
-    void TearDown() override { fs::remove_all(root); }
-    void Write(const std::string& rel, const std::string& text) {
-        fs::create_directories((root / rel).parent_path());
-        std::ofstream(root / rel) << text;
-    }
+    void SetUp() override { Write("scenes/build.json", R"({"scenes": ["main"]})"); }
 };
 
 TEST_F(AnimControllerFiles, AScenesAnimatorIsCheckedWithFileAndPathWhenItLoads) {
@@ -110,8 +100,7 @@ TEST_F(AnimControllerFiles, AScenesAnimatorIsCheckedWithFileAndPathWhenItLoads) 
     w.SetResources(std::make_unique<Resources>(root, &w));
     std::vector<LoadError> errors;
     w.scenes().LoadScene(0, &errors);
-    std::string all;
-    for (auto& e : errors) all += e.ToString() + "\n";
+    const std::string all = testsupport::ErrorText(errors);
     EXPECT_EQ(errors.size(), 2u) << all;
     EXPECT_NE(
         all.find("main.json: /objects/1/components/0/controller: " +
