@@ -34,6 +34,10 @@ constexpr int kLayerClimbing = 14;
 constexpr int kLayerLeapThrough = 18;
 }  // namespace
 
+void EnemyController::AnimatorUses(eng::AnimatorNames& names) const {
+    names.triggers = {"Run", "Climb", "Attack", "Escape"};
+}
+
 void EnemyController::Settings(eng::SettingsVisitor& s) {
     s("attackRange", attackRange);
     s("turnBeforeAttack", turnBeforeAttack);

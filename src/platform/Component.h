@@ -22,6 +22,7 @@ class Component;
 struct Collision;
 class Collider;
 struct PointerEvent;
+struct AnimatorNames;
 
 /// What the loader needs to make a component of a type by name and to copy one.
 struct ComponentType {
@@ -87,6 +88,9 @@ public:
     virtual void OnPointerClick(const PointerEvent&) {}
     /// An animation reached a named event of its clip.
     virtual void OnAnimationEvent(std::string_view) {}
+    /// The triggers this class sets on its object's Animator and the events it acts on, so the
+    /// loader can check them against the controller (see anim/AnimatorNames.h).
+    virtual void AnimatorUses(AnimatorNames&) const {}
     /// Declares the settings a scene file may give, once for the loader and the checker.
     virtual void Settings(SettingsVisitor&) {}
 

@@ -7,6 +7,7 @@
 #include "platform/Resources.h"
 #include "platform/SceneBuilder.h"
 #include "platform/World.h"
+#include "platform/anim/AnimatorNames.h"
 
 namespace eng {
 
@@ -75,6 +76,7 @@ bool Template::Build(std::vector<LoadError>* errors) const {
             SceneBuilder builder(*world, ctx);
             Object* root = builder.Build(*entry, nullptr, true);
             if (root) builder.ResolveReferences({root});
+            if (root && errors_.empty()) CheckAnimatorNames({root}, ctx);
             if (errors_.empty()) {
                 prototype_ = root;
             } else {

@@ -54,6 +54,7 @@ struct AnimTransition {
 class AnimatorController {
 public:
     std::string name;
+    std::filesystem::path file;  ///< where it was loaded from, for messages (Parse keeps name and file)
     std::vector<AnimationClip> clips;
     std::vector<AnimState> states;
     std::vector<AnimTransition> transitions;
