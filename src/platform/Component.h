@@ -1,6 +1,8 @@
 #pragma once
-// The base of every behaviour. Override only the hooks you use; the order in which the world
-// calls them is written down in World.h.
+// The base of every behaviour. Override only the hooks you use: the base versions tell the world
+// that a class does not need them, and it stops calling them (a scene of ragdoll limbs would
+// otherwise pay a call per limb per hook per frame). The order in which the world calls them
+// is written down in World.h.
 #include <functional>
 #include <memory>
 #include <string>

@@ -25,7 +25,8 @@
 // Refs to them read as empty and the memory is freed. An object made and destroyed within one
 // frame therefore sees Awake, OnEnable, OnDisable and OnDestroy, but no Start.
 // Hook lists are never edited while they are walked: additions wait for the next pass and
-// removals are compacted after it.
+// removals are compacted after it, so a hook that makes or destroys components neither skips
+// nor repeats its neighbours.
 #include <cstdint>
 #include <functional>
 #include <map>

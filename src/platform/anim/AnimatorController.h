@@ -17,7 +17,7 @@
 //
 // Properties: position [x, y(, z)], rotation (z degrees), scale (number or [x, y(, z)]), active
 // (true/false), sprite (a name), color ("#rrggbb(aa)" or [r, g, b(, a)]). interp: linear (the
-// default), smooth or step; active and sprite always step.
+// default), smooth or step; active and sprite always step (they have no values in between).
 // A transition fires on its trigger, on its exit time (normalized: 1 is the end of the first
 // pass, counted from entering the state; 2.5 is halfway through the third), or on its trigger
 // once the exit time has passed. "any" transitions are checked first and never lead back into
