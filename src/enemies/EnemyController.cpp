@@ -27,6 +27,10 @@ constexpr float kTurnedDepth = 50;
 constexpr float kArrival = 1;
 }  // namespace
 
+void EnemyController::AnimatorUses(eng::AnimatorNames& names) const {
+    names.triggers = {"Run", "Climb", "Attack", "Escape"};
+}
+
 void EnemyController::Settings(eng::SettingsVisitor& s) {
     s("attackRange", attackRange);
     s("turnBeforeAttack", turnBeforeAttack);

@@ -53,6 +53,8 @@ public:
 
     // ---- hooks (types that override Settings or Awake call these too) ----
     void Settings(eng::SettingsVisitor& s) override;
+    /// The animator triggers the chase sets (checked against the controller when loading).
+    void AnimatorUses(eng::AnimatorNames& names) const override;
     void Awake() override;
     /// Runs Init() once.
     void Start() override;

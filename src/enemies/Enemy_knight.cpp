@@ -87,6 +87,11 @@ void Enemy_knight::Attack() {
     // The attack animation does the work: it calls the wind-up and then the dash.
 }
 
+void Enemy_knight::AnimatorUses(eng::AnimatorNames& names) const {
+    EnemyController::AnimatorUses(names);
+    names.events = {"PreparetoAttack", "StartAttack"};
+}
+
 void Enemy_knight::OnAnimationEvent(std::string_view name) {
     if (name == "PreparetoAttack") {
         PreparetoAttack();

@@ -85,6 +85,7 @@ public:
     void ShieldBroken(eng::Vec3 direction);
 
     void OnAnimationEvent(std::string_view name) override;
+    void AnimatorUses(eng::AnimatorNames& names) const override;
     void OnCollisionEnter(const eng::Collision& collision) override;
     void OnCollisionExit(const eng::Collision& collision) override;
     void Settings(eng::SettingsVisitor& s) override;

@@ -30,12 +30,13 @@ struct AssetReadHook {
 template <class T>
 struct SettingTraits<Asset<T>> {
     static bool Read(const nlohmann::json& j, Asset<T>& v, SettingsVisitor& s) {
-        if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+        const std::string* text = jsonio::Text(j);
+        if (jsonio::IsNull(j) || (text && text->empty())) {
             v = {};
             return true;
         }
-        if (!j.is_string()) return false;
-        std::string name = j.get<std::string>();
+        if (!text) return false;
+        const std::string& name = *text;
         Resources* res = s.context().resources;
         std::string error;
         const T* p = res ? res->Get<T>(name, &error) : nullptr;
@@ -47,9 +48,11 @@ struct SettingTraits<Asset<T>> {
         AssetReadHook<T>::Loaded(*p, s);
         return true;
     }
-    static nlohmann::json Write(const Asset<T>& v) {
-        if (!v) return nullptr;
-        return v.name;
+    static void Write(const Asset<T>& v, nlohmann::json& out) {
+        if (!v)
+            jsonio::SetNull(out);
+        else
+            jsonio::SetText(out, v.name);
     }
     static const char* Expected() { return "a resource name"; }
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/RoutineState.h"
 #include "platform/World.h"
@@ -10,14 +11,41 @@
 namespace eng {
 
 namespace {
+// Function statics: components register from other files' static initialisers, in any order.
 std::map<std::string, const ComponentType*, std::less<>>& Types() {
     static std::map<std::string, const ComponentType*, std::less<>> types;
     return types;
 }
+std::map<std::type_index, std::unique_ptr<ComponentType>>& Records() {
+    static std::map<std::type_index, std::unique_ptr<ComponentType>> records;
+    return records;
+}
 }  // namespace
 
-void detail::AddComponentType(const ComponentType* type) {
-    Types()[type->name] = type;
+const ComponentType& detail::TypeRecord(std::type_index type,
+                                        std::function<std::unique_ptr<Component>()> create,
+                                        std::function<std::unique_ptr<Component>(const Component&)> clone) {
+    auto& record = Records()[type];
+    if (!record)
+        record = std::make_unique<ComponentType>(
+            ComponentType{type.name(), type, std::move(create), std::move(clone)});
+    return *record;
+}
+
+bool detail::NameComponentType(std::type_index type, std::string_view name) {
+    ComponentType& record = *Records().at(type);
+    auto taken = Types().find(name);
+    if (taken != Types().end() && taken->second != &record) {
+        Log::Error("component name '", name, "' is taken by another class; ", type.name(), " not registered");
+        return false;
+    }
+    if (taken == Types().end() && Types().count(record.name) && Types().at(record.name) == &record) {
+        Log::Error("component '", record.name, "' cannot also be registered as '", name, "'");
+        return false;
+    }
+    record.name = std::string(name);
+    Types()[record.name] = &record;
+    return true;
 }
 
 const ComponentType* FindComponentType(std::string_view name) {

@@ -1,6 +1,8 @@
 #pragma once
-// The base of every behaviour. Override only the hooks you use; the order in which the world
-// calls them is written down in World.h.
+// The base of every behaviour. Override only the hooks you use: the base versions tell the world
+// that a class does not need them, and it stops calling them (a scene of ragdoll limbs would
+// otherwise pay a call per limb per hook per frame). The order in which the world calls them
+// is written down in World.h.
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +24,7 @@ class Component;
 struct Collision;
 class Collider;
 struct PointerEvent;
+struct AnimatorNames;
 
 /// What the loader needs to make a component of a type by name and to copy one.
 struct ComponentType {
@@ -87,6 +90,9 @@ public:
     virtual void OnPointerClick(const PointerEvent&) {}
     /// An animation reached a named event of its clip.
     virtual void OnAnimationEvent(std::string_view) {}
+    /// The triggers this class sets on its object's Animator and the events it acts on, so the
+    /// loader can check them against the controller (see anim/AnimatorNames.h).
+    virtual void AnimatorUses(AnimatorNames&) const {}
     /// Declares the settings a scene file may give, once for the loader and the checker.
     virtual void Settings(SettingsVisitor&) {}
 
@@ -138,27 +144,31 @@ private:
 };
 
 namespace detail {
-void AddComponentType(const ComponentType* type);
-}
+/// The registry's record for a class, made on first use under its compiler name.
+const ComponentType& TypeRecord(std::type_index type, std::function<std::unique_ptr<Component>()> create,
+                                std::function<std::unique_ptr<Component>(const Component&)> clone);
+/// Gives a record its scene-file name; false (and an error line) if the class already has
+/// another name or the name belongs to another class.
+bool NameComponentType(std::type_index type, std::string_view name);
+}  // namespace detail
 
 template <class T>
 const ComponentType& TypeOf() {
-    static const ComponentType type = [] {
-        ComponentType t{
-            typeid(T).name(), std::type_index(typeid(T)), [] { return std::make_unique<T>(); }, {}};
+    // The registry owns the record (it alone writes the name); this keeps the lookup to once.
+    static const ComponentType& type = [] {
+        std::function<std::unique_ptr<Component>(const Component&)> clone;
         if constexpr (std::is_copy_constructible_v<T>)
-            t.clone = [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); };
-        return t;
+            clone = [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); };
+        return std::cref(detail::TypeRecord(
+            std::type_index(typeid(T)), [] { return std::make_unique<T>(); }, std::move(clone)));
     }();
     return type;
 }
 
 template <class T>
 bool RegisterComponent(std::string_view name) {
-    auto& t = const_cast<ComponentType&>(TypeOf<T>());
-    t.name = std::string(name);
-    detail::AddComponentType(&t);
-    return true;
+    TypeOf<T>();
+    return detail::NameComponentType(std::type_index(typeid(T)), name);
 }
 
 }  // namespace eng

@@ -1,6 +1,28 @@
 #include "platform/Random.h"
 
+#include <random>
+
 namespace eng {
+
+struct Random::Engine {
+    std::mt19937 mt;
+};
+
+Random::Random(std::uint32_t seed) : gen_(std::make_unique<Engine>(Engine{std::mt19937(seed)})) {}
+Random::Random(const Random& other) : gen_(std::make_unique<Engine>(*other.gen_)) {}
+Random& Random::operator=(const Random& other) {
+    *gen_ = *other.gen_;
+    return *this;
+}
+Random::~Random() = default;
+
+void Random::Seed(std::uint32_t seed) {
+    gen_->mt.seed(seed);
+}
+
+std::uint32_t Random::Next() {
+    return static_cast<std::uint32_t>(gen_->mt());
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;

@@ -2,15 +2,21 @@
 // The one seeded generator of the game. Engine: 32-bit Mersenne Twister (std::mt19937), with
 // our own mapping to ranges so that a seed gives the same numbers with every standard library
 // (the std distributions are implementation-defined).
+//
+// The engine sits behind a pointer: World.h holds a Random, nearly every file includes World.h,
+// and <random> alone costs each of them about as much as a small file's own code.
 #include <cstdint>
-#include <random>
+#include <memory>
 
 namespace eng {
 
 class Random {
 public:
-    explicit Random(std::uint32_t seed = 5489u) : gen_(seed) {}
-    void Seed(std::uint32_t seed) { gen_.seed(seed); }
+    explicit Random(std::uint32_t seed = 5489u);
+    Random(const Random& other);
+    Random& operator=(const Random& other);
+    ~Random();
+    void Seed(std::uint32_t seed);
 
     /// Whole number in [min, max); returns min when max <= min.
     int Range(int min, int max);
@@ -18,10 +24,11 @@ public:
     float Range(float min, float max);
     /// Real number in [0, 1].
     float Value() { return Range(0.0f, 1.0f); }
-    std::uint32_t Next() { return static_cast<std::uint32_t>(gen_()); }
+    std::uint32_t Next();
 
 private:
-    std::mt19937 gen_;
+    struct Engine;
+    std::unique_ptr<Engine> gen_;
 };
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include "platform/Resources.h"
 #include "platform/SceneBuilder.h"
 #include "platform/World.h"
+#include "platform/anim/AnimatorNames.h"
 
 namespace eng {
 
@@ -121,6 +122,7 @@ bool SceneManager::Step(Job& job) {
         }
         case 2:
             job.builder->ResolveReferences(job.roots);
+            if (job.errors.empty()) CheckAnimatorNames(job.roots, job.ctx);
             op.progress = 0.9f;
             job.stage = 3;
             return job.errors.empty();

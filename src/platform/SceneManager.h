@@ -3,7 +3,6 @@
 // scene a piece per frame; progress climbs to 0.9 and waits there while allowSceneActivation is
 // off; activation replaces the objects of the old scene with the new one and sets progress 1.
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "platform/Object.h"
 #include "platform/Utf8.h"
@@ -37,22 +38,26 @@ std::string LoadError::ToString() const {
     return Printable(s + ": " + message);
 }
 
-bool WholeNumberFits(const nlohmann::json& j, long long min, unsigned long long max, SettingsVisitor& s) {
-    const bool fits =
-        j.is_number_unsigned()
-            ? j.get<unsigned long long>() <= max
-            : j.get<long long>() >= min &&
-                  (j.get<long long>() < 0 || static_cast<unsigned long long>(j.get<long long>()) <= max);
+bool ReadWholeIn(const nlohmann::json& j, long long min, unsigned long long max, unsigned long long& raw,
+                 bool& fits, SettingsVisitor& s) {
+    if (!j.is_number_integer()) return false;
+    if (j.is_number_unsigned()) {
+        raw = j.get<unsigned long long>();
+        fits = raw <= max;
+    } else {
+        const long long x = j.get<long long>();
+        raw = static_cast<unsigned long long>(x);
+        fits = x >= min && (x < 0 || static_cast<unsigned long long>(x) <= max);
+    }
     if (!fits)
         s.Fail("expected a whole number in " + std::to_string(min) + ".." + std::to_string(max) + ", got " +
                j.dump());
-    return fits;
+    return true;
 }
 
-bool NumberFitsFloat(const nlohmann::json& j, SettingsVisitor& s) {
-    const double d = j.get<double>();
-    const bool fits = std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
-    if (!fits) s.Fail("expected a number a float can hold, got " + j.dump());
+bool NumberFitsFloat(double x, SettingsVisitor& s) {
+    const bool fits = std::isfinite(x) && std::fabs(x) <= std::numeric_limits<float>::max();
+    if (!fits) s.Fail("expected a number a float can hold, got " + std::to_string(x));
     return fits;
 }
 

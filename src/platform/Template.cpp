@@ -1,22 +1,29 @@
 #include "platform/Template.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SceneBuilder.h"
 #include "platform/World.h"
+#include "platform/anim/AnimatorNames.h"
 
 namespace eng {
 
 Template::Template(Resources& resources, std::string name, std::filesystem::path file, nlohmann::json raw)
-    : resources_(resources), name_(std::move(name)), file_(std::move(file)), raw_(std::move(raw)) {}
+    : resources_(resources),
+      name_(std::move(name)),
+      file_(std::move(file)),
+      raw_(std::make_unique<nlohmann::json>(std::move(raw))),
+      entry_(std::make_unique<nlohmann::json>()) {}
 
 Template::~Template() {
     SceneBuilder::DeleteTree(prototype_);
 }
 
 const nlohmann::json* Template::Entry() const {
-    if (entryState_ == 2) return &entry_;
+    if (entryState_ == 2) return entry_.get();
     if (entryState_ == 3) return nullptr;
     const std::string file = file_.string();
     if (entryState_ == 1) {
@@ -24,14 +31,14 @@ const nlohmann::json* Template::Entry() const {
         return nullptr;
     }
     entryState_ = 1;
-    if (!raw_.is_object()) {
+    if (!raw_->is_object()) {
         errors_.push_back({file, "", "expected an object entry at the top"});
         entryState_ = 3;
         return nullptr;
     }
-    nlohmann::json own = raw_;
+    nlohmann::json own = *raw_;
     SceneBuilder::Annotate(own, file, "");
-    if (auto ext = raw_.find("extends"); ext != raw_.end()) {
+    if (auto ext = raw_->find("extends"); ext != raw_->end()) {
         std::string err;
         const Template* base =
             ext->is_string() ? resources_.Get<Template>(ext->get<std::string>(), &err) : nullptr;
@@ -48,13 +55,13 @@ const nlohmann::json* Template::Entry() const {
             entryState_ = 3;
             return nullptr;
         }
-        entry_ = SceneBuilder::Merge(*baseEntry, own);
+        *entry_ = SceneBuilder::Merge(*baseEntry, own);
     } else {
-        entry_ = std::move(own);
+        *entry_ = std::move(own);
     }
-    if (!entry_.contains("name")) entry_["name"] = name_;
+    if (!entry_->contains("name")) (*entry_)["name"] = name_;
     entryState_ = 2;
-    return &entry_;
+    return entry_.get();
 }
 
 bool Template::Build(std::vector<LoadError>* errors) const {
@@ -71,6 +78,7 @@ bool Template::Build(std::vector<LoadError>* errors) const {
             SceneBuilder builder(*world, ctx);
             Object* root = builder.Build(*entry, nullptr, true);
             if (root) builder.ResolveReferences({root});
+            if (root && errors_.empty()) CheckAnimatorNames({root}, ctx);
             if (errors_.empty()) {
                 prototype_ = root;
             } else {

@@ -5,7 +5,7 @@
 // The prototype tree is built once, on first use, and copied by World::Instantiate.
 #include <filesystem>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -38,8 +38,9 @@ private:
     Resources& resources_;
     std::string name_;
     std::filesystem::path file_;
-    nlohmann::json raw_;
-    mutable nlohmann::json entry_;
+    // Held by pointer so that this header needs only the JSON forward declarations.
+    std::unique_ptr<nlohmann::json> raw_;
+    mutable std::unique_ptr<nlohmann::json> entry_;
     mutable int entryState_ = 0;  // 0 new, 1 resolving, 2 done, 3 failed
     mutable State state_ = State::New;
     mutable Object* prototype_ = nullptr;

@@ -25,7 +25,8 @@
 // Refs to them read as empty and the memory is freed. An object made and destroyed within one
 // frame therefore sees Awake, OnEnable, OnDisable and OnDestroy, but no Start.
 // Hook lists are never edited while they are walked: additions wait for the next pass and
-// removals are compacted after it.
+// removals are compacted after it, so a hook that makes or destroys components neither skips
+// nor repeats its neighbours.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -81,6 +82,10 @@ public:
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
     Random& random() { return random_; }
+    /// A seed for a component's own generator (effects that must not shift random()): made of
+    /// the world's seed and how many this world handed out before, so two worlds with one seed
+    /// (a second run in one process, tests, benchmarks) hand out the same ones.
+    std::uint32_t NextStreamSeed() { return options_.seed * 2654435761u + ++streamSeeds_; }
     Input& input() { return *input_; }
     Resources& resources() { return *resources_; }
     Storage& storage() { return *storage_; }
@@ -219,6 +224,7 @@ private:
     bool hookListsDirty_ = false;
     std::uint64_t componentChanges_ = 1;
     std::uint64_t hierarchyChanges_ = 1;
+    std::uint32_t streamSeeds_ = 0;
 
     std::vector<Object*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
@@ -264,13 +270,15 @@ World::Query& World::QueryFor() {
 template <class T, class F>
 bool World::Visit(F&& f, bool includeInactive) {
     Query& q = QueryFor<T>();
-    for (auto& [bucket, state] : q.buckets) {
-        if (state == -1) {
+    // Index loops, re-reading each entry: f may make the first component of a new type, which
+    // appends a bucket to q.buckets (moving it), or more of this one; both are seen too.
+    for (std::size_t k = 0; k < q.buckets.size(); ++k) {
+        Bucket* bucket = q.buckets[k].first;
+        if (q.buckets[k].second == -1) {
             if (bucket->items.empty()) continue;
-            state = q.isA(bucket->items.front()) ? 1 : 0;
+            q.buckets[k].second = q.isA(bucket->items.front()) ? 1 : 0;
         }
-        if (state != 1) continue;
-        // Index loop: f may create objects of this type, which are appended and seen too.
+        if (q.buckets[k].second != 1) continue;
         for (std::size_t i = 0; i < bucket->items.size(); ++i) {
             Component* c = bucket->items[i];
             if (Visible(c, includeInactive) && f(*static_cast<T*>(c))) return true;

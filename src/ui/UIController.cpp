@@ -334,7 +334,7 @@ void UIController::StartGame() {
         cameraCont->SetIsPaused(false);
     }
     Show(dataDisplay, true);
-    if (killsDisplay) killsDisplay->text = "0";
+    if (killsDisplay) killsDisplay->text.assign(1, '0');  // (a plain "0" trips gcc 12's -Wrestrict)
     StartClock();
 }
 

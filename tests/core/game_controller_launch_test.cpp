@@ -7,6 +7,7 @@
 
 #include "game_controller_doubles.h"
 #include "platform/Input.h"
+#include "support/param_names.h"
 
 namespace spine {
 namespace {
@@ -95,7 +96,11 @@ TEST_P(LaunchMute, OneNumberForBothSettings) {
 }
 INSTANTIATE_TEST_SUITE_P(Table, LaunchMute,
                          ::testing::Values(MuteCase{false, false, 3}, MuteCase{true, false, 2},
-                                           MuteCase{false, true, 1}, MuteCase{true, true, 0}));
+                                           MuteCase{false, true, 1}, MuteCase{true, true, 0}),
+                         [](const auto& i) {
+                             return testsupport::Name("Music", !i.param.musicMuted, "Sound",
+                                                      !i.param.soundMuted);
+                         });
 
 TEST_F(GameLaunch, ASettingOffIgnoresTheFileAndTheLaunchOverwritesIt) {
     Seed(Played());

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "game_controller_doubles.h"
+#include "support/param_names.h"
 
 namespace spine {
 namespace {
@@ -134,7 +135,11 @@ INSTANTIATE_TEST_SUITE_P(Table, KillRefills,
                          ::testing::Values(RefillCase{149, true, 0}, RefillCase{150, true, 1},
                                            RefillCase{151, true, 1}, RefillCase{299, true, 1},
                                            RefillCase{300, true, 2}, RefillCase{150, false, 0},
-                                           RefillCase{300, false, 0}));
+                                           RefillCase{300, false, 0}),
+                         [](const auto& i) {
+                             return testsupport::Name("Kills", i.param.kills, "Ability",
+                                                      i.param.healthAbility);
+                         });
 
 TEST_F(SpineTest, TheHealthAbilityLastsOneRun) {
     Launch();

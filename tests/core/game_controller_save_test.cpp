@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "game_controller_doubles.h"
+#include "support/param_names.h"
 
 namespace spine {
 namespace {
@@ -230,7 +231,8 @@ TEST_P(SaveStarsTable, WalletTotalAndCappedExperience) {
 INSTANTIATE_TEST_SUITE_P(Table, SaveStarsTable,
                          ::testing::Values(StarsCase{50, 50, 120, 3200},  // a gain counts into the total
                                            StarsCase{10, 10, 100, 3200},  // spending does not
-                                           StarsCase{30, 30, 100, 3200}));
+                                           StarsCase{30, 30, 100, 3200}),
+                         [](const auto& i) { return testsupport::Name("Stars", i.param.stars); });
 
 // Level-ups at the end of a run. Each row: the record's experience, level and ability states before
 // the run, the run's kills and combos, and what the run unlocks.

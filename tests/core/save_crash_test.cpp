@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -39,13 +40,24 @@ TEST(SaveCrash, AKilledSaveLeavesTheOldOrTheNewRecord) {
 
     std::mt19937 rng(20240601);
     std::uniform_int_distribution<int> pause(0, 1500);  // microseconds
-    int current = 0, replaced = 0;
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    constexpr int kAttempts = 200;
+    int current = 0, replaced = 0, afterReplace = 0;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const int next = 1 - current;
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             for (;;) save.SaveData(records[next]);
+        }
+        // Every fourth kill waits for a finished replace first, so it lands in a later save,
+        // whatever this machine's disk speed makes of the random pauses.
+        bool replacedBeforeKill = false;
+        if (attempt % 4 == 3) {
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (Bytes(dir / "data.fun") != bytes[next] && std::chrono::steady_clock::now() < giveUp)
+                usleep(100);
+            replacedBeforeKill = Bytes(dir / "data.fun") == bytes[next];
+            afterReplace += replacedBeforeKill;
         }
         usleep(static_cast<useconds_t>(pause(rng)));
         kill(child, SIGKILL);
@@ -55,9 +67,14 @@ TEST(SaveCrash, AKilledSaveLeavesTheOldOrTheNewRecord) {
         std::vector<std::uint8_t> now = Bytes(dir / "data.fun");
         ASSERT_TRUE(now == bytes[current] || now == bytes[next])
             << "attempt " << attempt << ": the file holds " << now.size() << " bytes of neither record";
+        // A kill in a save after a finished one must not bring the older record back.
+        if (replacedBeforeKill) {
+            EXPECT_TRUE(now == bytes[next]) << "attempt " << attempt;
+        }
         if (now == bytes[next]) current = next, ++replaced;
     }
     RecordProperty("replaced", replaced);
+    EXPECT_EQ(afterReplace, kAttempts / 4) << "a child never finished a save within 10 s";
 
     // What the kills left behind (temporaries) goes at the next launch; the record is intact.
     EXPECT_EQ(save.LoadData(true), records[current]);

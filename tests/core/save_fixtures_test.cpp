@@ -11,6 +11,7 @@
 #include "core/SaveRecordJson.h"
 #include "core/nrbf/Reader.h"
 #include "core/nrbf/Writer.h"
+#include "support/param_names.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ TEST_P(GoodFixture, GraphWritesBackToTheSameBytes) {
     EXPECT_EQ(*again, bin);
 }
 
-INSTANTIATE_TEST_SUITE_P(Save, GoodFixture, testing::Values("initial", "busy", "version1"));
+INSTANTIATE_TEST_SUITE_P(Save, GoodFixture, testing::Values("initial", "busy", "version1"),
+                         testsupport::ByName());
 
 TEST(SaveFixtures, InitialFixtureIsOurInitialRecord) {
     auto read = SaveAndLoad::Deserialize(Bytes(Fixture("initial.bin")));

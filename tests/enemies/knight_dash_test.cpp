@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "knight_rig.h"
+#include "support/param_names.h"
 
 using namespace eng;
 using namespace knight_test;
@@ -61,7 +62,8 @@ TEST_P(KnightWindUp, SpeedsAnimationAndItsOwnSoundWithTheDifficulty) {
     EXPECT_FALSE(music->isPlaying());
 }
 
-INSTANTIATE_TEST_SUITE_P(TimeFactors, KnightWindUp, ::testing::Values(0.0f, 0.5f, 1.0f));
+INSTANTIATE_TEST_SUITE_P(TimeFactors, KnightWindUp, ::testing::Values(0.0f, 0.5f, 1.0f),
+                         [](const auto& i) { return testsupport::Name("TimeFactor", i.param); });
 
 // ---- the dash ----
 
@@ -93,7 +95,8 @@ TEST_P(KnightDash, ArmsTheSwordAndLeapsWithAForceScaledByTheDifficulty) {
     EXPECT_NEAR(v.x * 30 - v.y * 60, 0, expected * 0.02f * 60);  // straight at (60, 30)
 }
 
-INSTANTIATE_TEST_SUITE_P(TimeFactors, KnightDash, ::testing::Values(0.0f, 1.0f));
+INSTANTIATE_TEST_SUITE_P(TimeFactors, KnightDash, ::testing::Values(0.0f, 1.0f),
+                         [](const auto& i) { return testsupport::Name("TimeFactor", i.param); });
 
 TEST_F(KnightWorld, DashEndsTheFrameAfterItPassesThePlayerOnEitherAxis) {
     Build({0, 10}, {60, 40});
@@ -174,7 +177,10 @@ TEST_P(KnightDashRefused, NeedsAWindUpAndARunThatGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KnightDashRefused,
-                         ::testing::Values(RefusedCase{false, false}, RefusedCase{true, true}));
+                         ::testing::Values(RefusedCase{false, false}, RefusedCase{true, true}),
+                         [](const auto& i) {
+                             return testsupport::Name("WindUp", i.param.windUp, "GameOver", i.param.gameOver);
+                         });
 
 // ---- landing ----
 

@@ -1,18 +1,16 @@
 // The knight's shield counter (the breaking hit kills the knight, a dash makes it immune) and the
 // shadow it leaves under ability 9.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "knight_rig.h"
 #include "platform/Resources.h"
+#include "support/content_folder.h"
+#include "support/param_names.h"
 
 using namespace eng;
 using namespace knight_test;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -82,7 +80,8 @@ TEST_P(KnightShieldCounter, TheBreakingHitKillsTheKnightAsAPlayersKill) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeFactors, KnightShieldCounter,
-                         ::testing::Values(BreakCase{0, 2}, BreakCase{1, 4}));
+                         ::testing::Values(BreakCase{0, 2}, BreakCase{1, 4}),
+                         [](const auto& i) { return testsupport::Name("TimeFactor", i.param.timeFactor); });
 
 TEST_F(KnightShieldWorld, ShieldIsImmuneFromTheDashUntilHalfASecondAfterIt) {
     Build();
@@ -129,16 +128,11 @@ TEST_F(KnightShieldWorld, WithoutTheShadowsTemplateTheKnightFallsAsABody) {
 
 /// A content folder holding the shadow's template, so the ability has something to leave.
 struct KnightShadowContent : KnightShieldWorld {
-    fs::path root;
+    testsupport::ContentFolder content;
     void SetUp() override {
-        root = fs::temp_directory_path() / ("bb-knight-shadow-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(root / "templates");
-        std::ofstream(root / "templates" / "ShadowAbilityDebris.json")
-            << R"({"name": "ShadowAbilityDebris"})";
-        w.SetResources(std::make_unique<Resources>(root, &w));
+        content.Write("templates/ShadowAbilityDebris.json", R"({"name": "ShadowAbilityDebris"})");
+        w.SetResources(std::make_unique<Resources>(content.root(), &w));
     }
-    void TearDown() override { fs::remove_all(root); }
     Object* Shadow() {
         for (Object* o : w.Roots())
             if (o->name() == "ShadowAbilityDebris") return o;

@@ -6,6 +6,7 @@
 #include "knight_rig.h"
 #include "platform/Resources.h"
 #include "platform/Template.h"
+#include "support/param_names.h"
 
 using namespace eng;
 using namespace knight_test;
@@ -106,6 +107,7 @@ TEST_P(KnightAttackPace, TheAnimationWindsUpThenDashesFasterAtHigherDifficulty) 
     EXPECT_EQ(sounds->Count("KnightDash"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(TimeFactors, KnightAttackPace, ::testing::Values(0.0f, 1.0f));
+INSTANTIATE_TEST_SUITE_P(TimeFactors, KnightAttackPace, ::testing::Values(0.0f, 1.0f),
+                         [](const auto& i) { return testsupport::Name("TimeFactor", i.param); });
 
 }  // namespace

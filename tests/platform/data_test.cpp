@@ -9,6 +9,8 @@
 #include "platform/SceneManager.h"
 #include "platform/Template.h"
 #include "platform/World.h"
+#include "support/content_folder.h"
+#include "support/param_names.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -35,21 +37,13 @@ struct DataProbe : Component {
 };
 const bool kRegistered = RegisterComponent<DataProbe>("DataProbe");
 
-class Content : public ::testing::Test {
+class Content : public testsupport::ContentTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(kRegistered);
-        root = fs::temp_directory_path() / ("bb-data-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         fs::create_directories(root / "templates");
         fs::create_directories(root / "scenes");
         Write("scenes/build.json", R"({"scenes": ["main"]})");
-    }
-    void TearDown() override { fs::remove_all(root); }
-    void Write(const std::string& rel, const std::string& text) {
-        fs::create_directories((root / rel).parent_path());
-        std::ofstream(root / rel) << text;
     }
     std::unique_ptr<World> MakeWorld() {
         auto w = std::make_unique<World>();
@@ -59,11 +53,8 @@ protected:
     std::string Errors(World& w) {
         std::vector<LoadError> errors;
         w.scenes().LoadScene(0, &errors);
-        std::string all;
-        for (auto& e : errors) all += e.ToString() + "\n";
-        return all;
+        return testsupport::ErrorText(errors);
     }
-    fs::path root;
 };
 
 TEST_F(Content, ExtendsOverridesComponentsAndChildrenByName) {
@@ -148,6 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "hits": 1.5}]}]})",
                 nullptr,
                 {"/objects/0/components/0/hits", "whole number"}},
+        BadCase{"whole number out of range",
+                R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "hits": 3000000000}]}]})",
+                nullptr,
+                {"/objects/0/components/0/hits", "whole number", "3000000000"}},
         BadCase{"unknown setting",
                 R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "sped": 1}]}]})",
                 nullptr,
@@ -171,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"bad layer",
                 R"({"objects": [{"name": "A", "layer": 40}]})",
                 nullptr,
-                {"/objects/0/layer", "0..31"}}));
+                {"/objects/0/layer", "0..31"}}),
+    testsupport::ByName());
 
 TEST_F(Content, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     Write("scenes/build.json", R"({"scenes": ["first", "second"]})");

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Settings.h"
 #include "platform/World.h"
+#include "support/param_names.h"
 
 using namespace eng;
 
@@ -135,7 +137,9 @@ TEST_P(HookOrder, Case) {
     EXPECT_EQ(Take(), c.frame2);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, HookOrder, ::testing::Range(0, 6));
+INSTANTIATE_TEST_SUITE_P(All, HookOrder, ::testing::Range(0, 6), [](const auto& i) {
+    return testsupport::NamePart(HookCases()[static_cast<std::size_t>(i.param)].name);
+});
 
 TEST_F(Lifecycle, DestroyTakesTheSubtreeAtTheEndOfTheFrameAndRefsReadEmpty) {
     Object* root = world.CreateObject("Root");
@@ -220,6 +224,28 @@ TEST_F(Lifecycle, TypeRegistriesFindDerivedTypesAndForgetDestroyedOnes) {
     struct Late : Base {};
     world.CreateObject("4")->AddComponent<Late>();
     EXPECT_EQ(world.FindObjectsOfType<Base>().size(), 2u);
+}
+
+// Types that exist only to be made for the first time in the middle of a walk.
+template <int I>
+struct FirstOfItsType : Base {};
+
+TEST_F(Lifecycle, ANewComponentTypeMadeDuringAWalkJoinsItSafely) {
+    // The first component of a type adds a registry to every query, the walking one included;
+    // eight new types outgrow any spare room the query's list had.
+    world.CreateObject("Old")->AddComponent<DerivedA>();
+    int seen = 0;
+    bool made = false;
+    world.ForEach<Base>([&](Base&) {
+        ++seen;
+        if (std::exchange(made, true)) return;
+        Object* o = world.CreateObject("New");
+        [&]<int... I>(std::integer_sequence<int, I...>) {
+            (o->AddComponent<FirstOfItsType<I>>(), ...);
+        }
+        (std::make_integer_sequence<int, 8>{});
+    });
+    EXPECT_EQ(seen, 9);
 }
 
 TEST_F(Lifecycle, TagsPathsAndParents) {

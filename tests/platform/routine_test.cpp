@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/World.h"
+#include "support/param_names.h"
 
 using namespace eng;
 
@@ -90,7 +91,10 @@ INSTANTIATE_TEST_SUITE_P(Table, RoutineClocks,
                                            ClockCase{0.5f, 40, false, true, true},   // 0.33 s of game time
                                            ClockCase{0.5f, 61, true, true, true},
                                            ClockCase{0.25f, 100, false, true, true},  // slow motion
-                                           ClockCase{0.25f, 121, true, true, true}));
+                                           ClockCase{0.25f, 121, true, true, true}),
+                         [](const auto& i) {
+                             return testsupport::Name("Scale", i.param.scale, "Frames", i.param.frames);
+                         });
 
 TEST_F(Routines, EndOfFrameResumesAfterLateHooksInTheSameFrame) {
     struct Late : Component {
@@ -196,7 +200,9 @@ TEST_P(RoutineStops, NothingResumesAfterwards) {
     EXPECT_TRUE(outerFreed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RoutineStops, ::testing::Range(0, 6));
+INSTANTIATE_TEST_SUITE_P(Table, RoutineStops, ::testing::Range(0, 6), [](const auto& i) {
+    return testsupport::NamePart(StopCases()[static_cast<std::size_t>(i.param)].name);
+});
 
 TEST_F(Routines, ARoutineThatStopsItselfFinishesItsStepAndNoMore) {
     auto r = [](Owner* o) -> Routine {

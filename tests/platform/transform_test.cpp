@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/World.h"
+#include "support/param_names.h"
 
 using namespace eng;
 
@@ -100,7 +101,10 @@ TEST_P(EulerRoundTrip, QuaternionGivesTheSameRotation) {
 INSTANTIATE_TEST_SUITE_P(Table, EulerRoundTrip,
                          ::testing::Values(Vec3{0, 0, 0}, Vec3{0, 0, 90}, Vec3{0, 180, 0}, Vec3{0, 180, 30},
                                            Vec3{180, 0, 0}, Vec3{30, 40, 50}, Vec3{90, 0, 10},
-                                           Vec3{-90, 20, 0}, Vec3{0, 0, -170}));
+                                           Vec3{-90, 20, 0}, Vec3{0, 0, -170}),
+                         [](const auto& i) {
+                             return testsupport::Name("X", i.param.x, "Y", i.param.y, "Z", i.param.z);
+                         });
 
 TEST(Random, RangesKeepTheirBoundsAndSeedsRepeat) {
     Random a(42), b(42);
@@ -150,7 +154,9 @@ TEST_P(PhysicsSteps, FollowGameTime) {
 INSTANTIATE_TEST_SUITE_P(Table, PhysicsSteps,
                          ::testing::Values(StepCase{1, 1.0 / 60, 50}, StepCase{0, 1.0 / 60, 0},
                                            StepCase{0.5f, 1.0 / 60, 25}, StepCase{0.25f, 1.0 / 60, 12},
-                                           StepCase{1, 1.0 / 30, 100},
-                                           StepCase{1, 1.0, 8 * 60}));  // capped per frame
+                                           StepCase{1, 1.0 / 30, 100}, StepCase{1, 1.0, 8 * 60}),
+                         [](const auto& i) {
+                             return testsupport::Name("Scale", i.param.scale, "Frame", 1 / i.param.frame);
+                         });  // capped per frame
 
 }  // namespace

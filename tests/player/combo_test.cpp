@@ -9,6 +9,7 @@
 #include "platform/ui/Text.h"
 #include "player/ComboObjectController.h"
 #include "player_fixture.h"
+#include "support/param_names.h"
 
 namespace playertest {
 namespace {
@@ -132,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ComboSigns,
                                            SignCase{7, 1 + 4 / 17.0f, {1, 0.3f, 0, 1}, "7X Combo"},
                                            SignCase{10, 1 + 7 / 17.0f, {1, 0, 0, 1}, "10X Combo"},
                                            SignCase{20, 2, {1, 0, 1, 1}, "20X Combo"},
-                                           SignCase{26, 2, {1, 0, 1.6f, 1}, "26X Combo"}));
+                                           SignCase{26, 2, {1, 0, 1.6f, 1}, "26X Combo"}),
+                         [](const auto& i) { return testsupport::Name("Combo", i.param.combo); });
 
 TEST_F(Combos, ASignCountsItselfSoundsShrinksFadesAndGoes) {
     const int before = gc->comboSum;

@@ -5,6 +5,7 @@
 #include "platform/Object.h"
 #include "platform/ui/UiImage.h"
 #include "player_fixture.h"
+#include "support/param_names.h"
 
 namespace playertest {
 namespace {
@@ -25,7 +26,8 @@ TEST_P(LifeColours, GreenAtFullYellowAtHalfRedNearZero) {
 INSTANTIATE_TEST_SUITE_P(Table, LifeColours,
                          ::testing::Values(ColorCase{1, 0, 1}, ColorCase{0.75f, 0.5f, 1},
                                            ColorCase{0.5f, 1, 1}, ColorCase{0.25f, 1, 0.5f},
-                                           ColorCase{0.05f, 1, 0.1f}, ColorCase{0, 1, 0}));
+                                           ColorCase{0.05f, 1, 0.1f}, ColorCase{0, 1, 0}),
+                         [](const auto& i) { return testsupport::Name("Life", i.param.f); });
 
 TEST(GestureColours, RedTurnsYellowOverTheFirstHalfThenGreenerOverTheSecond) {
     struct Row {

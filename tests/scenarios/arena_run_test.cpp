@@ -319,7 +319,7 @@ TEST(ArenaRun, ALongRunsStreamLogsPausesAndDifficultiesThatFollowTheRamp) {
     const auto began = std::chrono::steady_clock::now();
     GameRun r = RunGame({"--scene", "1", "--seed", "7", "--frame-step", "0.05", "--log-level", "debug",
                          "--data-dir", FreshDir("arena-long")},
-                        script);
+                        script, 150);  // three minutes of play take about 40 s
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     RecordProperty("wall_seconds", std::to_string(wall));
     ASSERT_EQ(r.exitCode, 0) << r.err;

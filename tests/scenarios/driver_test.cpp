@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "run_game.h"
+#include "support/content_folder.h"
+#include "support/param_names.h"
 
 namespace {
 
@@ -59,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"wait 2\nset game.call StartGame\nframes 5\ndown 3e38 3e38\n", "script line 4: usage: down"},
         BadLine{"down 0.5 0.5\nmove -1e9 0.5\n", "script line 2: usage: move"},
         BadLine{"down nan 0.5\n", "script line 1: usage: down"},
-        BadLine{"frames 1\nscreenshot /no/such/folder/shot.png\n", "script line 2: screenshot"}));
+        BadLine{"frames 1\nscreenshot /no/such/folder/shot.png\n", "script line 2: screenshot"}),
+    [](const auto& i) { return testsupport::NamePart(i.param.script); });
 
 // What editors leave in a script: a byte-order mark, trailing comments, Windows line ends.
 TEST(Driver, ByteOrderMarkAndTrailingCommentsAreAccepted) {
@@ -82,13 +85,11 @@ TEST(Driver, AFingerAtTheScreenEdgeDuringARunKeepsTheGameRunning) {
 }
 
 TEST(Driver, BrokenContentStopsStartUpWithFileAndPath) {
-    namespace fs = std::filesystem;
-    std::string content = FreshDir("driver-content");
-    fs::create_directories(content + "/scenes");
-    std::ofstream(content + "/scenes/build.json") << R"({"scenes": ["only"]})";
-    std::ofstream(content + "/scenes/only.json")
-        << R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})";
-    GameRun r = RunGame({"--content", content, "--data-dir", FreshDir("driver-data2")}, "dump\n");
+    testsupport::ContentFolder content;
+    content.Write("scenes/build.json", R"({"scenes": ["only"]})");
+    content.Write("scenes/only.json",
+                  R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})");
+    GameRun r = RunGame({"--content", content.path(), "--data-dir", FreshDir("driver-data2")}, "dump\n");
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("only.json"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("/objects/0/components/0/type"), std::string::npos) << r.err;
@@ -128,3 +129,13 @@ TEST(Driver, SetOptionAppliesSettingsAfterTheFirstFrame) {
 }
 
 }  // namespace
+
+TEST(Driver, AGameStillRunningAtItsTimeLimitIsKilled) {
+    // Fifty minutes of play (near the longest wait a script may ask) take far longer than the one
+    // second allowed.
+    testsupport::ProgramRun r = testsupport::RunProgram(
+        {BB_GAME_BINARY, "--headless", "--data-dir", FreshDir("driver-hung"), "--script", "-"}, "wait 3000\n",
+        1);
+    EXPECT_TRUE(r.timedOut);
+    EXPECT_EQ(r.exitCode, -1);
+}

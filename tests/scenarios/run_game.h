@@ -4,14 +4,18 @@
 #include <string>
 #include <vector>
 
-struct GameRun {
-    int exitCode = -1;
-    std::string out;  // standard output: one JSON object per dump
-    std::string err;
-};
+#include "support/run_program.h"
 
-/// `args` go after --headless; `script` is fed on standard input.
-GameRun RunGame(const std::vector<std::string>& args, const std::string& script);
+/// Exit code, dumps on standard output (one JSON object each) and the log on standard error.
+using GameRun = testsupport::ProgramRun;
+
+/// Seconds of real time a run may take before it counts as hung (longer runs say so).
+inline constexpr double kRunGameTimeLimit = 30;
+
+/// `args` go after --headless; `script` is fed on standard input. A run still going after
+/// `seconds` is killed and fails the test.
+GameRun RunGame(const std::vector<std::string>& args, const std::string& script,
+                double seconds = kRunGameTimeLimit);
 /// A fresh empty folder under the temp folder, for --data-dir or --content.
 std::string FreshDir(const std::string& tag);
 /// One JSON object per line of `out` (the driver's dumps); a line that is not JSON fails the test.

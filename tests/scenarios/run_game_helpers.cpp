@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "run_game.h"
@@ -18,31 +15,14 @@ std::string FreshDir(const std::string& tag) {
     return p.string();
 }
 
-static std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-GameRun RunGame(const std::vector<std::string>& args, const std::string& script) {
-    std::string dir = FreshDir("run");
-    std::string in = dir + "/script", out = dir + "/out", err = dir + "/err";
-    std::ofstream(in) << script;
-    std::string cmd = Quote(BB_GAME_BINARY) + " --headless";
-    for (auto& a : args) cmd += " " + Quote(a);
-    cmd += " --script - <" + Quote(in) + " >" + Quote(out) + " 2>" + Quote(err);
-    GameRun r;
-    int status = std::system(cmd.c_str());
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    auto slurp = [](const std::string& f) {
-        std::ifstream s(f);
-        std::stringstream ss;
-        ss << s.rdbuf();
-        return ss.str();
-    };
-    r.out = slurp(out);
-    r.err = slurp(err);
-    fs::remove_all(dir);
+GameRun RunGame(const std::vector<std::string>& args, const std::string& script, double seconds) {
+    std::vector<std::string> argv = {BB_GAME_BINARY, "--headless"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    argv.insert(argv.end(), {"--script", "-"});
+    GameRun r = testsupport::RunProgram(argv, script, seconds);
+    EXPECT_FALSE(r.timedOut) << "the game was still running after " << seconds * testsupport::TimeLimitScale()
+                             << " s; its log:\n"
+                             << r.err;
     return r;
 }
 

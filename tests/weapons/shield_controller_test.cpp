@@ -2,6 +2,7 @@
 // broken with a sound and a burst once its life is gone.
 #include <gtest/gtest.h>
 
+#include "support/param_names.h"
 #include "weapon_world.h"
 #include "weapons/ShieldController.h"
 
@@ -91,7 +92,10 @@ TEST_P(ShieldWear, LosesSpeedTimesMaxDamageCappedAtAFullHit) {
 INSTANTIATE_TEST_SUITE_P(Cases, ShieldWear,
                          ::testing::Values(WearCase{50, 200, 2, 3, 0},  // a fresh knight's shield
                                            WearCase{25, 200, 4, 5, 0},  // one spawned at full difficulty
-                                           WearCase{50, 0.5f, 0, 1, 75}, WearCase{50, 1, 0, 1, 50}));
+                                           WearCase{50, 0.5f, 0, 1, 75}, WearCase{50, 1, 0, 1, 50}),
+                         [](const auto& i) {
+                             return testsupport::Name("MaxDamage", i.param.maxDamage, "Speed", i.param.speed);
+                         });
 
 TEST_F(ShieldWorld, ImmuneShieldIgnoresHits) {
     shield->isImmortal = true;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "support/param_names.h"
 #include "weapon_world.h"
 
 using namespace eng;
@@ -72,7 +73,11 @@ TEST_P(WeaponPlayerContact, HurtsOncePerArmingUnlessContinuous) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WeaponPlayerContact,
                          ::testing::Values(ContactCase{false, true, 3, 1}, ContactCase{true, true, 3, 3},
-                                           ContactCase{false, false, 2, 0}, ContactCase{true, false, 2, 0}));
+                                           ContactCase{false, false, 2, 0}, ContactCase{true, false, 2, 0}),
+                         [](const auto& i) {
+                             return testsupport::Name("Continuous", i.param.continousAttack, "CanAttack",
+                                                      i.param.canAttack);
+                         });
 
 TEST_F(WeaponWorld, SolidThrownWeaponHurtsOnImpact) {
     AddPlayer({80, 0});
@@ -151,7 +156,11 @@ TEST_P(WeaponAfterHit, SticksInThePlayerAndSetsHimBurningAsConfigured) {
 
 INSTANTIATE_TEST_SUITE_P(Flags, WeaponAfterHit,
                          ::testing::Values(StickCase{false, false}, StickCase{true, false},
-                                           StickCase{false, true}, StickCase{true, true}));
+                                           StickCase{false, true}, StickCase{true, true}),
+                         [](const auto& i) {
+                             return testsupport::Name("Sticking", i.param.isSticking, "Burning",
+                                                      i.param.isBurning);
+                         });
 
 TEST_F(WeaponWorld, WithoutAPlayerNothingHappens) {
     WeaponController* sword = MakeWeapon(w, {0, 0});
@@ -324,8 +333,12 @@ TEST_P(WeaponShoot, FliesStraightAtTheTargetWithTheGivenGravityAndLayer) {
 INSTANTIATE_TEST_SUITE_P(Cases, WeaponShoot,
                          ::testing::Values(ShootCase{true, false, 0.2f, 1, 15},
                                            ShootCase{false, false, 0.2f, 0.2f, 15},
-                                           ShootCase{false, true, 0, 0, 19},
-                                           ShootCase{true, true, 0, 1, 19}));
+                                           ShootCase{false, true, 0, 0, 19}, ShootCase{true, true, 0, 1, 19}),
+                         [](const auto& i) {
+                             return testsupport::Name("Gravity", i.param.effectedByGravity, "StaysOnLayer",
+                                                      i.param.staysOnLayer, "TemplateGravity",
+                                                      i.param.templateGravity);
+                         });
 
 TEST_F(WeaponWorld, WithoutGravityItFliesAtWhereTheTargetWas) {
     AddPlayer({100, 50});

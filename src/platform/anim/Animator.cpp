@@ -78,7 +78,8 @@ void Animator::SetTrigger(std::string_view name) {
     if (!c || bound_ != c) return;
     int t = c->FindTrigger(name);
     if (t < 0) {
-        Log::Once(LogLevel::Debug, "anim:trigger:" + c->name + ":" + std::string(name), "animation '",
+        // Declared names are checked at load (AnimatorUses); this is one that was not declared.
+        Log::Once(LogLevel::Warning, "anim:trigger:" + c->name + ":" + std::string(name), "animation '",
                   c->name, "' has no transition on trigger '", name, "'");
         return;
     }

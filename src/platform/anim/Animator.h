@@ -17,6 +17,7 @@
 #include "platform/Asset.h"
 #include "platform/Component.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/anim/AnimatorNames.h"
 
 namespace eng {
 

@@ -201,8 +201,10 @@ bool AnimatorController::Parse(const nlohmann::json& j, AnimatorController& c, s
     JsonProblems p;
     JsonFields f(j, "", p);
     std::string name = c.name;
+    std::filesystem::path file = c.file;
     c = AnimatorController{};
     c.name = std::move(name);
+    c.file = std::move(file);
     if (!f.ok()) {
         error = p.first;
         return false;
@@ -306,6 +308,7 @@ bool AnimatorController::Parse(const nlohmann::json& j, AnimatorController& c, s
 std::unique_ptr<AnimatorController> AnimatorController::Load(const fs::path& file, std::string& error) {
     auto c = std::make_unique<AnimatorController>();
     c->name = file.stem().string();
+    c->file = file;
     nlohmann::json j;
     std::string why;
     if (!ParseJsonFile(file, j, why) || !Parse(j, *c, why)) {

@@ -17,7 +17,7 @@
 //
 // Properties: position [x, y(, z)], rotation (z degrees), scale (number or [x, y(, z)]), active
 // (true/false), sprite (a name), color ("#rrggbb(aa)" or [r, g, b(, a)]). interp: linear (the
-// default), smooth or step; active and sprite always step.
+// default), smooth or step; active and sprite always step (they have no values in between).
 // A transition fires on its trigger, on its exit time (normalized: 1 is the end of the first
 // pass, counted from entering the state; 2.5 is halfway through the third), or on its trigger
 // once the exit time has passed. "any" transitions are checked first and never lead back into
@@ -26,7 +26,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +54,7 @@ struct AnimTransition {
 class AnimatorController {
 public:
     std::string name;
+    std::filesystem::path file;  ///< where it was loaded from, for messages (Parse keeps name and file)
     std::vector<AnimationClip> clips;
     std::vector<AnimState> states;
     std::vector<AnimTransition> transitions;

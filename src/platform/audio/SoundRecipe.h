@@ -37,7 +37,7 @@
 //
 // Keys starting with "//" are comments. Unknown keys are errors, so typos do not pass silently.
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <utility>
 #include <vector>

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/Object.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -220,8 +221,8 @@ bool SettingTraits<BodyType2D>::Read(const nlohmann::json& j, BodyType2D& v, Set
     return true;
 }
 
-nlohmann::json SettingTraits<BodyType2D>::Write(BodyType2D v) {
-    return v == BodyType2D::Dynamic ? "dynamic" : v == BodyType2D::Kinematic ? "kinematic" : "static";
+void SettingTraits<BodyType2D>::Write(BodyType2D v, nlohmann::json& out) {
+    out = v == BodyType2D::Dynamic ? "dynamic" : v == BodyType2D::Kinematic ? "kinematic" : "static";
 }
 
 bool SettingTraits<SleepMode2D>::Read(const nlohmann::json& j, SleepMode2D& v, SettingsVisitor&) {
@@ -238,8 +239,8 @@ bool SettingTraits<SleepMode2D>::Read(const nlohmann::json& j, SleepMode2D& v, S
     return true;
 }
 
-nlohmann::json SettingTraits<SleepMode2D>::Write(SleepMode2D v) {
-    return v == SleepMode2D::Never ? "never" : v == SleepMode2D::StartAwake ? "startAwake" : "startAsleep";
+void SettingTraits<SleepMode2D>::Write(SleepMode2D v, nlohmann::json& out) {
+    out = v == SleepMode2D::Never ? "never" : v == SleepMode2D::StartAwake ? "startAwake" : "startAsleep";
 }
 
 }  // namespace eng

@@ -117,14 +117,14 @@ private:
 template <>
 struct SettingTraits<BodyType2D> {
     static bool Read(const nlohmann::json& j, BodyType2D& v, SettingsVisitor&);
-    static nlohmann::json Write(BodyType2D v);
+    static void Write(BodyType2D v, nlohmann::json& out);
     static const char* Expected() { return "\"dynamic\", \"kinematic\" or \"static\""; }
 };
 
 template <>
 struct SettingTraits<SleepMode2D> {
     static bool Read(const nlohmann::json& j, SleepMode2D& v, SettingsVisitor&);
-    static nlohmann::json Write(SleepMode2D v);
+    static void Write(SleepMode2D v, nlohmann::json& out);
     static const char* Expected() { return "\"never\", \"startAwake\" or \"startAsleep\""; }
 };
 

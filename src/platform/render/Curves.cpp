@@ -1,5 +1,7 @@
 #include "platform/render/Curves.h"
 
+#include <nlohmann/json.hpp>
+
 namespace eng {
 
 float EvaluateCurve(const std::vector<Vec2>& keys, float t) {
@@ -53,6 +55,17 @@ bool SettingTraits<ColorRange>::Read(const nlohmann::json& j, ColorRange& v, Set
     if (!SettingTraits<Color>::Read(j, c, s)) return false;
     v = ColorRange(c);
     return true;
+}
+
+void SettingTraits<ColorRange>::Write(const ColorRange& v, nlohmann::json& out) {
+    out = nlohmann::json::array({nullptr, nullptr});
+    SettingTraits<Color>::Write(v.a, out[0]);
+    SettingTraits<Color>::Write(v.b, out[1]);
+}
+
+void SettingTraits<GradientKey>::Write(const GradientKey& v, nlohmann::json& out) {
+    out = {{"time", v.time}};
+    SettingTraits<Color>::Write(v.color, out["color"]);
 }
 
 bool SettingTraits<GradientKey>::Read(const nlohmann::json& j, GradientKey& v, SettingsVisitor& s) {

@@ -47,25 +47,21 @@ inline Color operator*(Color p, Color q) {
 template <>
 struct SettingTraits<Range> {
     static bool Read(const nlohmann::json& j, Range& v, SettingsVisitor&);
-    static nlohmann::json Write(const Range& v) { return {v.min, v.max}; }
+    static void Write(const Range& v, nlohmann::json& out) { WriteNumbers(out, {v.min, v.max}); }
     static const char* Expected() { return "a number or [min, max]"; }
 };
 
 template <>
 struct SettingTraits<ColorRange> {
     static bool Read(const nlohmann::json& j, ColorRange& v, SettingsVisitor& s);
-    static nlohmann::json Write(const ColorRange& v) {
-        return {SettingTraits<Color>::Write(v.a), SettingTraits<Color>::Write(v.b)};
-    }
+    static void Write(const ColorRange& v, nlohmann::json& out);
     static const char* Expected() { return "a colour or a list of two colours"; }
 };
 
 template <>
 struct SettingTraits<GradientKey> {
     static bool Read(const nlohmann::json& j, GradientKey& v, SettingsVisitor& s);
-    static nlohmann::json Write(const GradientKey& v) {
-        return {{"time", v.time}, {"color", SettingTraits<Color>::Write(v.color)}};
-    }
+    static void Write(const GradientKey& v, nlohmann::json& out);
     static const char* Expected() { return "{\"time\": 0..1, \"color\": colour}"; }
 };
 

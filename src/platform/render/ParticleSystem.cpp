@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/Settings.h"
 #include "platform/World.h"
@@ -26,15 +27,8 @@ bool SettingTraits<EmissionShape>::Read(const nlohmann::json& j, EmissionShape& 
     return true;
 }
 
-nlohmann::json SettingTraits<EmissionShape>::Write(EmissionShape v) {
-    switch (v) {
-        case EmissionShape::Circle:
-            return "circle";
-        case EmissionShape::Box:
-            return "box";
-        default:
-            return "cone";
-    }
+void SettingTraits<EmissionShape>::Write(EmissionShape v, nlohmann::json& out) {
+    out = v == EmissionShape::Circle ? "circle" : v == EmissionShape::Box ? "box" : "cone";
 }
 
 bool SettingTraits<Burst>::Read(const nlohmann::json& j, Burst& v, SettingsVisitor& s) {
@@ -59,11 +53,9 @@ bool SettingTraits<Burst>::Read(const nlohmann::json& j, Burst& v, SettingsVisit
     return true;
 }
 
-nlohmann::json SettingTraits<Burst>::Write(const Burst& v) {
-    return {{"time", v.time},
-            {"count", SettingTraits<Range>::Write(v.count)},
-            {"cycles", v.cycles},
-            {"interval", v.interval}};
+void SettingTraits<Burst>::Write(const Burst& v, nlohmann::json& out) {
+    out = {{"time", v.time}, {"cycles", v.cycles}, {"interval", v.interval}};
+    SettingTraits<Range>::Write(v.count, out["count"]);
 }
 
 void ParticleSystem::Settings(SettingsVisitor& s) {
@@ -105,8 +97,7 @@ void ParticleSystem::Settings(SettingsVisitor& s) {
 void ParticleSystem::Awake() {
     if (!seeded_) {
         // Our own generator: effects never shift the game's random sequence.
-        static std::uint32_t copies = 0;
-        random_.Seed(randomSeed ? randomSeed : world().options().seed * 2654435761u + ++copies);
+        random_.Seed(randomSeed ? randomSeed : world().NextStreamSeed());
         seeded_ = true;
     }
     if (playOnAwake) PlaySelf();

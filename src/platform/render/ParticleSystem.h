@@ -42,14 +42,14 @@ struct Burst {
 template <>
 struct SettingTraits<EmissionShape> {
     static bool Read(const nlohmann::json& j, EmissionShape& v, SettingsVisitor&);
-    static nlohmann::json Write(EmissionShape v);
+    static void Write(EmissionShape v, nlohmann::json& out);
     static const char* Expected() { return "\"circle\", \"cone\" or \"box\""; }
 };
 
 template <>
 struct SettingTraits<Burst> {
     static bool Read(const nlohmann::json& j, Burst& v, SettingsVisitor& s);
-    static nlohmann::json Write(const Burst& v);
+    static void Write(const Burst& v, nlohmann::json& out);
     static const char* Expected() {
         return "{\"time\": s, \"count\": n or [min, max], \"cycles\": n, \"interval\": s}";
     }

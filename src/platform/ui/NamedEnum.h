@@ -16,27 +16,23 @@ namespace eng {
 template <class E, const auto& Names>
 struct NamedEnumTraits {
     static bool Read(const nlohmann::json& j, E& v, SettingsVisitor&) {
-        if (j.is_string()) {
-            const std::string s = j.get<std::string>();
+        if (const std::string* s = jsonio::Text(j)) {
             for (auto& [value, name] : Names)
-                if (s == name) {
+                if (*s == name) {
                     v = value;
                     return true;
                 }
             return false;
         }
-        if (j.is_number_integer()) {
-            const auto i = j.get<long long>();
-            if (i < 0 || i >= static_cast<long long>(Names.size())) return false;
-            v = Names[static_cast<std::size_t>(i)].first;
-            return true;
-        }
-        return false;
+        long long i = 0;
+        if (!jsonio::ReadWhole(j, i) || i < 0 || i >= static_cast<long long>(Names.size())) return false;
+        v = Names[static_cast<std::size_t>(i)].first;
+        return true;
     }
-    static nlohmann::json Write(E v) {
+    static void Write(E v, nlohmann::json& out) {
         for (auto& [value, name] : Names)
-            if (value == v) return name;
-        return static_cast<int>(v);
+            if (value == v) return jsonio::SetText(out, name);
+        jsonio::SetWhole(out, static_cast<int>(v));
     }
     static const char* Expected() {
         static const std::string text = [] {

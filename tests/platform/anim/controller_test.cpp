@@ -8,6 +8,8 @@
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/anim/anim_fixture.h"
+#include "support/content_folder.h"
+#include "support/param_names.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -80,20 +82,9 @@ TEST(AnimControllerJson, MistakesNameTheirPath) {
     }
 }
 
-class AnimControllerFiles : public ::testing::Test {
+class AnimControllerFiles : public testsupport::ContentTest {
 protected:
-    fs::path root;
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("bb-anim-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        Write("scenes/build.json", R"({"scenes": ["main"]})");
-    }
-    void TearDown() override { fs::remove_all(root); }
-    void Write(const std::string& rel, const std::string& text) {
-        fs::create_directories((root / rel).parent_path());
-        std::ofstream(root / rel) << text;
-    }
+    void SetUp() override { Write("scenes/build.json", R"({"scenes": ["main"]})"); }
 };
 
 TEST_F(AnimControllerFiles, AScenesAnimatorIsCheckedWithFileAndPathWhenItLoads) {
@@ -110,8 +101,7 @@ TEST_F(AnimControllerFiles, AScenesAnimatorIsCheckedWithFileAndPathWhenItLoads) 
     w.SetResources(std::make_unique<Resources>(root, &w));
     std::vector<LoadError> errors;
     w.scenes().LoadScene(0, &errors);
-    std::string all;
-    for (auto& e : errors) all += e.ToString() + "\n";
+    const std::string all = testsupport::ErrorText(errors);
     EXPECT_EQ(errors.size(), 2u) << all;
     EXPECT_NE(
         all.find("main.json: /objects/1/components/0/controller: " +
@@ -156,3 +146,69 @@ TEST(AnimShipped, AllLoadAndEveryGameTriggerHasAWayIn) {
     for (const char* t : {"Run", "Attack", "Escape", "Climb", "Catch", "Stop"})
         EXPECT_GE(example->FindTrigger(t), 0) << t;
 }
+
+// ---- names the code uses ----
+
+namespace {
+
+// Sets the trigger "Go" and acts on the event "Hit" of the animator on its object.
+struct UsesNames : Component {
+    void AnimatorUses(AnimatorNames& names) const override {
+        names.triggers = {"Go"};
+        names.events = {"Hit"};
+    }
+};
+const bool kUsesNamesRegistered = RegisterComponent<UsesNames>("AnimNamesProbe");
+
+// Each row: a controller, and the one problem its load must report (empty: none).
+struct NamesCase {
+    const char* name;
+    const char* controller;
+    const char* error;
+};
+class AnimatorNamesCheck : public testsupport::ContentTest,
+                           public ::testing::WithParamInterface<NamesCase> {};
+
+TEST_P(AnimatorNamesCheck, TriggersAndEventsTheCodeUsesMustBeInTheController) {
+    ASSERT_TRUE(kUsesNamesRegistered);
+    Write("scenes/build.json", R"({"scenes": ["main"]})");
+    Write("animations/Ctl.json", GetParam().controller);
+    // The probe sits on the animator's object, deep in the tree; a probe without an animator
+    // beside it is not checked.
+    Write("scenes/main.json", R"({"objects": [{"name": "Root", "components": [{"type": "AnimNamesProbe"}],
+        "children": [{"name": "Body", "components": [{"type": "Animator", "controller": "Ctl"},
+                                                     {"type": "AnimNamesProbe"}]}]}]})");
+    World w;
+    w.SetResources(std::make_unique<Resources>(root, &w));
+    std::vector<LoadError> errors;
+    const bool loaded = w.scenes().LoadScene(0, &errors);
+    const std::string all = testsupport::ErrorText(errors);
+    if (*GetParam().error == 0) {
+        EXPECT_TRUE(loaded) << all;
+        EXPECT_EQ(all, "");
+        return;
+    }
+    EXPECT_FALSE(loaded);
+    ASSERT_EQ(errors.size(), 1u) << all;
+    EXPECT_EQ(errors[0].file, (root / "scenes/main.json").string());
+    EXPECT_EQ(errors[0].path, "Root/Body");
+    EXPECT_NE(errors[0].message.find(GetParam().error), std::string::npos) << all;
+    EXPECT_NE(errors[0].message.find((root / "animations/Ctl.json").string()), std::string::npos) << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AnimatorNamesCheck,
+    ::testing::Values(NamesCase{"Both", R"({"default": "A", "states": {"A": {"clip": {"length": 1,
+            "events": [{"time": 0.5, "name": "Hit"}]}}, "B": {"clip": {"length": 1}}},
+            "transitions": [{"from": "A", "to": "B", "trigger": "Go"}]})",
+                                ""},
+                      NamesCase{"NoTrigger", R"({"default": "A", "states": {"A": {"clip": {"length": 1,
+            "events": [{"time": 0.5, "name": "Hit"}]}}}})",
+                                "AnimNamesProbe sets trigger 'Go'"},
+                      NamesCase{"NoEvent", R"({"default": "A", "states": {"A": {"clip": {"length": 1,
+            "events": [{"time": 0.5, "name": "Miss"}]}}, "B": {"clip": {"length": 1}}},
+            "transitions": [{"from": "A", "to": "B", "trigger": "Go"}]})",
+                                "AnimNamesProbe acts on event 'Hit'"}),
+    testsupport::ByName());
+
+}  // namespace

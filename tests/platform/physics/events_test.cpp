@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "physics_test_util.h"
+#include "support/param_names.h"
 
 using namespace eng;
 using namespace phys_test;
@@ -100,7 +101,8 @@ TEST_P(PhysCollisionCarries, OtherNormalPointsAndRelativeVelocity) {
 
 INSTANTIATE_TEST_SUITE_P(Speeds, PhysCollisionCarries,
                          ::testing::Values(HitCase{60, 1}, HitCase{1500, 1}, HitCase{6000, 3},
-                                           HitCase{kFastestGameSpeed, 9}));
+                                           HitCase{kFastestGameSpeed, 9}),
+                         [](const auto& i) { return testsupport::Name("Speed", i.param.speed); });
 
 TEST_F(PhysEvents, ShapeOwnerAndBodyOwnerBothHearAndOthersSeeTheBody) {
     Object* root = w.CreateObject("Root");

@@ -11,6 +11,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Template.h"
 #include "platform/physics/PolygonCollider2D.h"
+#include "support/content_folder.h"
 
 using namespace eng;
 using namespace phys_test;
@@ -18,28 +19,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class PhysScene : public ::testing::Test {
+class PhysScene : public testsupport::ContentTest {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("bb-phys-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        Write("scenes/build.json", R"({"scenes": ["main"]})");
-    }
-    void TearDown() override { fs::remove_all(root); }
-    void Write(const std::string& rel, const std::string& text) {
-        fs::create_directories((root / rel).parent_path());
-        std::ofstream(root / rel) << text;
-    }
+    void SetUp() override { Write("scenes/build.json", R"({"scenes": ["main"]})"); }
     std::string Load(World& w) {
         w.SetResources(std::make_unique<Resources>(root, &w));
         std::vector<LoadError> errors;
         w.scenes().LoadScene(0, &errors);
-        std::string all;
-        for (auto& e : errors) all += e.ToString() + "\n";
-        return all;
+        return testsupport::ErrorText(errors);
     }
-    fs::path root;
 };
 
 TEST_F(PhysScene, SettingsReachTheBodiesShapesAndJoints) {

@@ -6,6 +6,7 @@
 
 #include "platform/Input.h"
 #include "platform/World.h"
+#include "support/param_names.h"
 
 using namespace eng;
 
@@ -73,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         Mapping{1920, 960, 180, {20, 5}, {864, 480}, "turned over: right of centre goes left"},
         Mapping{1920, 1080, 180, {-90, -45}, {1920, 1020}, "turned over and letterboxed"},
         // A quarter turn: the world's +x points down the screen.
-        Mapping{1920, 960, 90, {20, 5}, {960, 384}, "quarter turn"}));
+        Mapping{1920, 960, 90, {20, 5}, {960, 384}, "quarter turn"}),
+    testsupport::ByName());
 
 TEST_F(CameraFixture, ViewportPointsAreFractionsOfThePictureNotTheWindow) {
     struct Row {

@@ -10,6 +10,8 @@
 #include "platform/SceneManager.h"
 #include "platform/World.h"
 #include "platform/render/ParticleSystem.h"
+#include "support/content_folder.h"
+#include "support/param_names.h"
 
 using namespace eng;
 
@@ -61,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RateRow{4, 0.5f, {0, 1, 1, 2, 2, 2, 2, 2}},   // one every other step
                       RateRow{16, 0.25f, {2, 4, 4, 4}},             // two per step
                       RateRow{2, 10.0f, {0, 0, 0, 1, 1, 1, 1, 2}},  // the fraction carries over
-                      RateRow{0, 1.0f, {0, 0, 0}}));
+                      RateRow{0, 1.0f, {0, 0, 0}}),
+    [](const auto& i) { return testsupport::Name("Rate", i.param.rate, "Lifetime", i.param.lifetime); });
 
 TEST_F(Emitter, BurstsFireAtTheirTimesWithTheirCyclesEachLoop) {
     ps->duration = 1;
@@ -174,6 +177,28 @@ TEST_F(Emitter, TheSameSeedGivesTheSameParticles) {
     EXPECT_NE(shot(3), shot(4));
 }
 
+TEST(EmitterSeeds, TwoWorldsWithOneSeedGiveTheSameEffectsAndCopiesDiffer) {
+    // Unseeded emitters draw from their world's seed and how many came before in that world.
+    auto shots = [] {
+        World w(WorldOptions{42});
+        std::vector<std::vector<float>> out;
+        for (int i = 0; i < 2; ++i) {
+            auto* p = w.CreateObject("Fx")->AddComponent<ParticleSystem>();
+            p->Stop(true, true);
+            p->shape = EmissionShape::Circle;
+            p->startSpeed = Range(1, 5);
+            p->Emit(10);
+            std::vector<float> v;
+            for (auto& q : p->particles()) v.insert(v.end(), {q.position.x, q.position.y, q.velocity.x});
+            out.push_back(v);
+        }
+        return out;
+    };
+    const auto first = shots();
+    EXPECT_EQ(first, shots());
+    EXPECT_NE(first[0], first[1]);
+}
+
 // Each row: shape settings, and where every particle must head (unit direction) and start.
 struct ShapeRow {
     EmissionShape shape;
@@ -212,7 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeRow{EmissionShape::Cone, 90, {0, 0, 0}, {-1, 0}, 20, "shape turned a quarter"},
                       ShapeRow{EmissionShape::Cone, 0, {0, 0, -90}, {1, 0}, 20, "object turned"},
                       ShapeRow{EmissionShape::Cone, 90, {0, 180, 0}, {1, 0}, 20, "mirrored object"},
-                      ShapeRow{EmissionShape::Box, 180, {0, 0, 0}, {0, -1}, 0, "box turned over"}));
+                      ShapeRow{EmissionShape::Box, 180, {0, 0, 0}, {0, -1}, 0, "box turned over"}),
+    testsupport::ByName());
 
 TEST_F(Emitter, CircleEmitsOutwardsFromWithinItsRadius) {
     ps->shape = EmissionShape::Circle;
@@ -280,25 +306,22 @@ TEST_F(Emitter, RunsOnGameTimeInTheFrameLoopAndDestroysItselfWhenDoneIfAsked) {
 }
 
 TEST(EmitterSettings, ReadFromSceneFiles) {
-    namespace fs = std::filesystem;
-    fs::path root = fs::temp_directory_path() / ("bb-particles-" + std::to_string(::getpid()));
-    fs::create_directories(root / "scenes");
-    std::ofstream(root / "scenes/build.json") << R"({"scenes": ["main", "bad"]})";
-    std::ofstream(root / "scenes/main.json") << R"({"objects": [
+    testsupport::ContentFolder content;
+    content.Write("scenes/build.json", R"({"scenes": ["main", "bad"]})");
+    content.Write("scenes/main.json", R"({"objects": [
         {"name": "Fx", "components": [{"type": "ParticleSystem", "duration": 2, "looping": false,
           "startLifetime": [0.5, 1], "startColor": ["#ff0000", "#ffff00"], "shape": "circle",
           "bursts": [{"time": 0.1, "count": [3, 5], "cycles": 2, "interval": 0.2}],
           "sizeOverLifetime": [[0, 1], [1, 0]],
-          "colorOverLifetime": [{"time": 0, "color": "#ffffff"}, {"time": 1, "color": "#ffffff00"}]}]}]})";
-    std::ofstream(root / "scenes/bad.json") << R"({"objects": [
+          "colorOverLifetime": [{"time": 0, "color": "#ffffff"}, {"time": 1, "color": "#ffffff00"}]}]}]})");
+    content.Write("scenes/bad.json", R"({"objects": [
         {"name": "Bad", "components": [{"type": "ParticleSystem", "shape": "sphere",
-          "bursts": [{"time": 0, "often": 3}]}]}]})";
+          "bursts": [{"time": 0, "often": 3}]}]}]})");
     World w;
-    w.SetResources(std::make_unique<Resources>(root, &w));
+    w.SetResources(std::make_unique<Resources>(content.root(), &w));
     std::vector<LoadError> errors;
     ASSERT_TRUE(w.scenes().LoadScene(0, &errors));
     w.scenes().CheckScene(1, errors);
-    fs::remove_all(root);
     std::set<std::string> paths;
     for (auto& e : errors) paths.insert(e.path);
     EXPECT_EQ(paths,

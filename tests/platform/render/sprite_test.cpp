@@ -13,6 +13,7 @@
 #include "platform/World.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/SpriteRenderer.h"
+#include "support/content_folder.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -188,26 +189,18 @@ TEST(SpriteAtlas, HugeSizesAreCappedAndStillFitOnAPage) {
 }
 
 // Sprites as resources: files under sprites/, names in scene settings.
-class SpriteFiles : public ::testing::Test {
+class SpriteFiles : public testsupport::ContentTest {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("bb-sprites-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         fs::create_directories(root / "sprites/sub");
         fs::create_directories(root / "scenes");
         Write("scenes/build.json", R"({"scenes": ["main"]})");
-    }
-    void TearDown() override { fs::remove_all(root); }
-    void Write(const std::string& rel, const std::string& text) {
-        std::ofstream(root / rel, std::ios::binary) << text;
     }
     std::unique_ptr<World> MakeWorld() {
         auto w = std::make_unique<World>();
         w->SetResources(std::make_unique<Resources>(root, w.get()));
         return w;
     }
-    fs::path root;
 };
 
 TEST_F(SpriteFiles, SvgAndPngLoadByNameWithTheirNaturalSize) {
@@ -243,8 +236,7 @@ TEST_F(SpriteFiles, SceneSettingsNameSpritesAndMissingOrBrokenOnesAreLoadErrors)
     auto w = MakeWorld();
     std::vector<LoadError> errors;
     w->scenes().LoadScene(0, &errors);
-    std::string all;
-    for (auto& e : errors) all += e.ToString() + "\n";
+    const std::string all = testsupport::ErrorText(errors);
     EXPECT_NE(all.find("/objects/1/components/0/sprite"), std::string::npos) << all;
     EXPECT_NE(all.find("nothere"), std::string::npos) << all;
     EXPECT_NE(all.find("/objects/2/components/0/sprite"), std::string::npos) << all;

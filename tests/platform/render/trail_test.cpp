@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TrailRenderer.h"
+#include "support/param_names.h"
 
 using namespace eng;
 
@@ -39,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WidthRow{2, 2, {{0, 0}, {0.5f, 1}, {1, 0}}, 1, 2, "curve peak"},
                       WidthRow{2, 2, {{0, 0}, {0.5f, 1}, {1, 0}}, 0.5f, 1, "curve rising"},
                       WidthRow{2, 2, {{0.5f, 3}}, 0, 6, "one key is a constant factor"},
-                      WidthRow{1, 1, {{0, -1}}, 0, 0, "never negative"}));
+                      WidthRow{1, 1, {{0, -1}}, 0, 0, "never negative"}),
+    testsupport::ByName());
 
 struct Trail : ::testing::Test {
     World world;

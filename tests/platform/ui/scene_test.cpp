@@ -11,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "support/content_folder.h"
 #include "ui_fixture.h"
 
 using namespace eng;
@@ -19,30 +20,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class UiScenes : public ::testing::Test {
+class UiScenes : public testsupport::ContentTest {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("bb-ui-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         Write("scenes/build.json", R"({"scenes": ["main"]})");
         world.SetResources(std::make_unique<Resources>(root, &world));
         world.input().SetScreenSize(1920, 1080);
-    }
-    void TearDown() override { fs::remove_all(root); }
-    void Write(const std::string& rel, const std::string& text) {
-        fs::create_directories((root / rel).parent_path());
-        std::ofstream(root / rel, std::ios::binary) << text;
     }
     std::string Load(const std::string& scene) {
         Write("scenes/main.json", scene);
         std::vector<LoadError> errors;
         world.scenes().LoadScene(0, &errors);
-        std::string all;
-        for (auto& e : errors) all += e.ToString() + "\n";
-        return all;
+        return testsupport::ErrorText(errors);
     }
-    fs::path root;
     World world;
 };
 
