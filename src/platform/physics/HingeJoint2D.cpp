@@ -72,6 +72,10 @@ void HingeJoint2D::SetUseLimits(bool use) {
 }
 
 void HingeJoint2D::SetLimits(Vec2 lowerUpper) {
+    if (!InRange(lowerUpper, kMaxAngle)) {
+        PhysicsWorld::Of(world()).Refuse(object(), "hinge limit", "kept the last good limits");
+        return;
+    }
     limits_ = lowerUpper;
     if (!state_->joint) return;
     const float lo = std::min(lowerUpper.x, lowerUpper.y) * kDeg2Rad,
@@ -83,6 +87,10 @@ void HingeJoint2D::SetLimits(Vec2 lowerUpper) {
 }
 
 void HingeJoint2D::SetMotor(bool use, float speed, float maxTorque) {
+    if (!InRange(speed, kMaxSpeed) || !InRange(maxTorque, kMaxForce)) {
+        PhysicsWorld::Of(world()).Refuse(object(), "hinge motor speed or torque", "kept the last good motor");
+        return;
+    }
     useMotor_ = use;
     motorSpeed_ = speed;
     maxMotorTorque_ = maxTorque;

@@ -74,9 +74,11 @@ std::vector<Collider*> Collect(b2World& world, const b2AABB& box, std::uint32_t 
 
 std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, std::uint32_t mask,
                                                       bool triggers) {
+    // Asked about a place out of the world (a NaN from game code): nothing is there.
+    if (!InRange(center, kMaxCoordinate)) return {};
     b2CircleShape circle;
     circle.m_p = ToMetres(center);
-    circle.m_radius = std::max(0.0f, radius) * kMetresPerUnit;
+    circle.m_radius = std::min(std::max(0.0f, radius), 4 * kMaxCoordinate) * kMetresPerUnit;
     b2Transform identity;
     identity.SetIdentity();
     b2AABB box;
@@ -112,6 +114,7 @@ Collider* PhysicsWorld::OverlapCircle(Vec2 center, float radius, std::uint32_t m
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapPointAll(Vec2 point, std::uint32_t mask, bool triggers) {
+    if (!InRange(point, kMaxCoordinate)) return {};
     const b2Vec2 p = ToMetres(point);
     b2AABB box;
     box.lowerBound = p - b2Vec2(b2_epsilon, b2_epsilon);
@@ -130,7 +133,10 @@ bool PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, RaycastH
                            bool triggers) {
     hit = {};
     const Vec2 d = direction.Normalized();
-    if (d == Vec2{} || !(distance > 0)) return false;
+    // Box2D asserts on a ray with no length (a NaN one has none); a ray to infinity ends past
+    // the world's far side.
+    if (d == Vec2{} || !InRange(d, 2) || !InRange(origin, kMaxCoordinate) || !(distance > 0)) return false;
+    distance = std::min(distance, 4 * kMaxCoordinate);
     struct Callback : b2RayCastCallback {
         std::uint32_t mask;
         bool triggers;

@@ -2,6 +2,7 @@
 // here too, since shapes are rebuilt when objects change.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
@@ -48,9 +49,14 @@ struct BuiltShape {
     }
 };
 
+// The farthest a shape's point may lie from its body's origin, in metres.
+constexpr float kMaxReach = kMaxCoordinate * kMetresPerUnit;
+
 // The collider's shapes in its body's frame, in metres. Degenerate pieces (no area, no length)
-// are left out rather than handed to Box2D, which would replace them with a 2 m box.
-void ConvertShapes(const Collider& c, const phys::Rel2& rel, std::vector<BuiltShape>& out) {
+// are left out rather than handed to Box2D, which would replace them with a 2 m box. False, with
+// `out` unusable, when a point or radius is not finite or out of reach (a size or a transform
+// gone wrong): the collider keeps the shapes it has.
+bool ConvertShapes(const Collider& c, const phys::Rel2& rel, std::vector<BuiltShape>& out) {
     std::vector<Collider::LocalShape> local;
     c.BuildShapes(local);
     out.clear();
@@ -59,15 +65,20 @@ void ConvertShapes(const Collider& c, const phys::Rel2& rel, std::vector<BuiltSh
         switch (s.kind) {
             case Collider::LocalShape::Kind::Circle: {
                 const float r = s.radius * rel.MaxScale() * kMetresPerUnit;
+                const Vec2 at = rel.Apply(s.center) * kMetresPerUnit;
+                if (!(std::fabs(at.x) + std::fabs(at.y) + r <= kMaxReach)) return false;  // (false for NaN)
                 if (!(r > 0)) continue;
                 b.type = b2Shape::e_circle;
-                b.circle.m_p = ToMetres(rel.Apply(s.center));
+                b.circle.m_p = {at.x, at.y};
                 b.circle.m_radius = r;
                 break;
             }
             case Collider::LocalShape::Kind::Polygon: {
                 std::vector<Vec2> pts;
-                for (Vec2 p : s.points) pts.push_back(rel.Apply(p) * kMetresPerUnit);
+                for (Vec2 p : s.points) {
+                    pts.push_back(rel.Apply(p) * kMetresPerUnit);
+                    if (!InRange(pts.back(), kMaxReach)) return false;
+                }
                 std::vector<Vec2> hull = geometry::ConvexHull(std::move(pts), 0.5f * b2_linearSlop);
                 if (hull.size() < 3 || hull.size() > b2_maxPolygonVertices) continue;
                 if (geometry::SignedArea2(hull) * 0.5f < b2_linearSlop * b2_linearSlop) continue;
@@ -79,7 +90,10 @@ void ConvertShapes(const Collider& c, const phys::Rel2& rel, std::vector<BuiltSh
             }
             case Collider::LocalShape::Kind::Edge: {
                 if (s.points.size() != 2) continue;
-                const b2Vec2 a = ToMetres(rel.Apply(s.points[0])), e = ToMetres(rel.Apply(s.points[1]));
+                const Vec2 a0 = rel.Apply(s.points[0]) * kMetresPerUnit,
+                           e0 = rel.Apply(s.points[1]) * kMetresPerUnit;
+                if (!InRange(a0, kMaxReach) || !InRange(e0, kMaxReach)) return false;
+                const b2Vec2 a{a0.x, a0.y}, e{e0.x, e0.y};
                 if ((e - a).Length() < b2_linearSlop) continue;
                 b.type = b2Shape::e_edge;
                 b.edge.SetTwoSided(a, e);
@@ -88,6 +102,7 @@ void ConvertShapes(const Collider& c, const phys::Rel2& rel, std::vector<BuiltSh
         }
         out.push_back(b);
     }
+    return true;
 }
 
 phys::Rel2 RelOf(const Collider& c, const phys::Body& b) {
@@ -99,10 +114,26 @@ phys::Rel2 RelOf(const Collider& c, const phys::Body& b) {
 }  // namespace
 
 bool PhysicsWorld::BuildFixtures(Collider& c, phys::Body& b) {
-    c.state_->rel = RelOf(c, b);
-    c.state_->lastWorld = c.state_->builtWorld = phys::Pose2::Of(c.object().transform().LocalToWorld());
+    const phys::Rel2 rel = RelOf(c, b);
+    const phys::Pose2 own = phys::Pose2::Of(c.object().transform().LocalToWorld());
     std::vector<BuiltShape> shapes;
-    ConvertShapes(c, c.state_->rel, shapes);
+    // (An object out of range has no place for its shapes, however well they convert.)
+    if (!own.Within(kMaxCoordinate) || !ConvertShapes(c, rel, shapes)) {
+        Refuse(c.object(), "size, point or transform for its shapes",
+               "its collider keeps the shapes it had (if any)");
+        c.state_->lastWorld = own;
+        if (c.state_->fixtures.empty()) {
+            // Nothing built: the next good pose or size builds it (no pose is near a NaN one).
+            constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+            c.state_->builtWorld = {nan, nan, nan, nan, nan, nan};
+            c.state_->rel = {nan, nan, nan, nan, nan, nan};
+        }
+        return false;
+    }
+    for (b2Fixture* f : c.state_->fixtures) b.body->DestroyFixture(f);
+    c.state_->fixtures.clear();
+    c.state_->rel = rel;
+    c.state_->lastWorld = c.state_->builtWorld = own;
     b2FixtureDef def;
     def.friction = std::max(0.0f, c.friction_);
     def.restitution = std::max(0.0f, c.bounciness_);
@@ -121,8 +152,13 @@ bool PhysicsWorld::BuildFixtures(Collider& c, phys::Body& b) {
 
 bool PhysicsWorld::UpdateFixturesInPlace(Collider& c, phys::Body& b) {
     const phys::Rel2 rel = RelOf(c, b);
+    const phys::Pose2 own = phys::Pose2::Of(c.object().transform().LocalToWorld());
     std::vector<BuiltShape> shapes;
-    ConvertShapes(c, rel, shapes);
+    if (!own.Within(kMaxCoordinate) || !ConvertShapes(c, rel, shapes)) {
+        // Refused: nothing to rebuild either.
+        Refuse(c.object(), "size, point or transform for its shapes", "its collider keeps the shapes it had");
+        return true;
+    }
     auto& fixtures = c.state_->fixtures;
     if (shapes.size() != fixtures.size()) return false;
     for (std::size_t i = 0; i < shapes.size(); ++i)
@@ -227,6 +263,13 @@ void PhysicsWorld::SyncBodiesToObjects(float dt) {
         b2Body* body = b.body;
         const phys::Pose2 pose = phys::Pose2::Of(b.object->transform().LocalToWorld());
         bool moved = !(pose == b.last);
+        // Moved out of range (or to NaN) by game code: the body stays where it was, with its
+        // shapes, until the object comes back.
+        const bool refused = moved && !pose.Within(kMaxCoordinate);
+        if (refused) {
+            Refuse(*b.object, "pose", "its body stays at its last good pose");
+            moved = false;
+        }
         if (body->GetType() == b2_kinematicBody) {
             b2Vec2 v = b.rb ? ToMetres(b.rb->velocity_) : b2Vec2_zero;
             float w = b.rb ? b.rb->angularVelocity_ * kDeg2Rad : 0.0f;
@@ -284,7 +327,7 @@ void PhysicsWorld::SyncBodiesToObjects(float dt) {
             Placed(b);
         }
         // Shapes on the body's own object only change with it; others may move on their own.
-        if (moved || !b.ownShapesOnly) SyncShapes(b, pose);
+        if (!refused && (moved || !b.ownShapesOnly)) SyncShapes(b, pose);
         Measure(b, dt);
     }
 }

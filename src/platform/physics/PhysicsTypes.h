@@ -1,5 +1,6 @@
 #pragma once
 // Internal pieces shared by the physics world and its components. Game code has no use for them.
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +49,11 @@ struct Pose2 {
     /// True when the two differ by no more than rounding (a thousandth of a unit, a ten
     /// thousandth of a scale).
     bool Near(const Pose2& o) const;
+    /// True when every part is finite and within `limit` (false for NaN): what physics takes.
+    bool Within(float limit) const {
+        return std::fabs(ax) <= limit && std::fabs(ay) <= limit && std::fabs(bx) <= limit &&
+               std::fabs(by) <= limit && std::fabs(tx) <= limit && std::fabs(ty) <= limit;
+    }
     static Pose2 Of(const Affine& m) { return {m.c0.x, m.c0.y, m.c1.x, m.c1.y, m.t.x, m.t.y}; }
 };
 

@@ -57,6 +57,40 @@ static_assert(kMaxUnclampedSpeed >= kFastestGameSpeed, "the fastest game motion 
 /// Default gravity: Earth's 9.81 m/s² in world units (a 20-unit figure falls as a 1 m one).
 constexpr Vec2 kDefaultGravity{0.0f, -9.81f * kUnitsPerMetre};
 
+/// The farthest from the origin (world units, on either axis) that physics takes a position, or
+/// a shape's point from its body. The arena spans about 600; at 1e6 units (50 km) a float's step
+/// is 4 mm, Box2D's slop, and the sums Box2D forms over such values (areas, inertia, box costs in
+/// its tree) stay far below a float's overflow. A value beyond is game code gone wrong (a
+/// transform scaled or moved to infinity): refused, with one line naming the object.
+constexpr float kMaxCoordinate = 1e6f;
+
+/// The largest angle (degrees) physics takes: about 2,800 turns, where a float still resolves a
+/// tenth of a degree.
+constexpr float kMaxAngle = 1e6f;
+
+/// The fastest speed (units/s) and spin (degrees/s) physics takes from game code: fifty times
+/// what a step carries, yet a step's move (20,000 units) stays within kMaxCoordinate.
+constexpr float kMaxSpeed = 1e6f;
+static_assert(kMaxSpeed >= kMaxUnclampedSpeed, "a speed the step carries would be refused");
+static_assert(kMaxSpeed * static_cast<float>(Clock::kFixedStep) < kMaxCoordinate,
+              "a step's move leaves the world");
+
+/// The largest force (kg·unit/s²), impulse (kg·unit/s) and torque (kg·unit²/s²) physics takes:
+/// it throws a 1 kg body at 5e10 units/s, far past anything meant, and Box2D's sums of them stay
+/// finite.
+constexpr float kMaxForce = 1e9f;
+
+/// The largest gravity scale and drag physics takes; beyond, one step's change overflows.
+constexpr float kMaxFactor = 1e6f;
+
+/// True when v is finite and within limit on both axes (false for NaN).
+inline bool InRange(float v, float limit) {
+    return v >= -limit && v <= limit;
+}
+inline bool InRange(Vec2 v, float limit) {
+    return InRange(v.x, limit) && InRange(v.y, limit);
+}
+
 /// Layer masks for queries.
 constexpr unsigned kAllLayers = 0xffffffffu;
 

@@ -68,7 +68,18 @@ PhysicsWorld::~PhysicsWorld() {
     b2_->SetDestructionListener(nullptr);
 }
 
+void PhysicsWorld::Refuse(const Object& o, const char* what, const char* kept) {
+    if (!refused_.insert(&o).second) return;
+    Log::Warn("Physics: '", o.Path(), "' was given a ", what,
+              " that is not finite or is beyond the physics world's range; ", kept);
+}
+
 void PhysicsWorld::SetGravity(Vec2 g) {
+    if (!InRange(g, kMaxSpeed)) {
+        Log::Once(LogLevel::Warning, "physics-gravity", "Physics: gravity (", g.x, ", ", g.y,
+                  ") is not finite or too large; kept the last good gravity");
+        return;
+    }
     gravity_ = g;
     b2_->SetGravity(ToMetres(g));
     for (auto& b : bodies_)
@@ -158,8 +169,14 @@ phys::Body* PhysicsWorld::NewBody(Object& object, RigidBody2D* rb) {
     const Affine& w = object.transform().LocalToWorld();
     const phys::Pose2 pose = phys::Pose2::Of(w);
     b2BodyDef def;
-    def.position = ToMetres({pose.tx, pose.ty});
-    def.angle = pose.angle();
+    // Made where its object is; an object out of range leaves it at the origin (without shapes,
+    // see BuildFixtures) until the object comes back.
+    if (pose.Within(kMaxCoordinate)) {
+        def.position = ToMetres({pose.tx, pose.ty});
+        def.angle = pose.angle();
+    } else {
+        Refuse(object, "pose", "its body waits at the origin, without shapes");
+    }
     def.type = b2_staticBody;
     if (rb) {
         def.type = rb->bodyType_ == BodyType2D::Dynamic     ? b2_dynamicBody
@@ -169,7 +186,8 @@ phys::Body* PhysicsWorld::NewBody(Object& object, RigidBody2D* rb) {
         def.angularVelocity = rb->angularVelocity_ * kDeg2Rad;
         def.linearDamping = std::max(0.0f, rb->linearDrag_);
         def.angularDamping = std::max(0.0f, rb->angularDrag_);
-        def.gravityScale = rb->gravityScale_;
+        // Settings from data: out of range (a number too large for a float) is as if unset.
+        def.gravityScale = InRange(rb->gravityScale_, kMaxFactor) ? rb->gravityScale_ : 1.0f;
         def.fixedRotation = rb->fixedRotation_;
         def.bullet = rb->bullet_;
         def.allowSleep = rb->sleepMode_ != SleepMode2D::Never;
@@ -192,6 +210,7 @@ phys::Body* PhysicsWorld::NewBody(Object& object, RigidBody2D* rb) {
 
 void PhysicsWorld::DeleteBody(phys::Body* b) {
     for (Collider* c : b->colliders) c->state_->holder = nullptr;
+    refused_.erase(b->object);
     if (auto it = bodyOn_.find(b->object); it != bodyOn_.end() && it->second == b) bodyOn_.erase(it);
     b2_->DestroyBody(b->body);  // joints go too (JointLost)
     CountDynamic(*b, false);
@@ -265,8 +284,10 @@ void PhysicsWorld::BodyTypeChanged(RigidBody2D& rb) {
         // A kinematic body lags its object by a step: start from where the object is, moving as
         // it was moving.
         const phys::Pose2 pose = phys::Pose2::Of(rb.object().transform().LocalToWorld());
-        body->SetTransform(ToMetres({pose.tx, pose.ty}), pose.angle());
-        Placed(*b);
+        if (pose.Within(kMaxCoordinate)) {
+            body->SetTransform(ToMetres({pose.tx, pose.ty}), pose.angle());
+            Placed(*b);
+        }
     }
     if (type == b2_kinematicBody) {
         rb.velocity_ = {};
@@ -294,7 +315,8 @@ void PhysicsWorld::BodyMassChanged(phys::Body& b) {
     b.body->ResetMassData();
     b2MassData md;
     b.body->GetMassData(&md);
-    const float mass = std::max(1e-4f, b.rb->mass_);
+    // (A mass from data too large for a float is as if unset.)
+    const float mass = std::isfinite(b.rb->mass_) ? std::max(1e-4f, b.rb->mass_) : 1.0f;
     if (md.mass > 0) {
         md.I *= mass / md.mass;
     } else {
@@ -329,6 +351,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     if (!c.inPhysics()) return;
     Detach(c);
     c.state_->serial = 0;
+    refused_.erase(&c.object());
     Flush();
 }
 
@@ -363,9 +386,7 @@ void PhysicsWorld::Detach(Collider& c) {
 void PhysicsWorld::RebuildCollider(Collider& c) {
     phys::Body* b = c.state_->holder;
     if (!b) return;
-    for (b2Fixture* f : c.state_->fixtures) b->body->DestroyFixture(f);
-    c.state_->fixtures.clear();
-    BuildFixtures(c, *b);
+    BuildFixtures(c, *b);  // (takes the old fixtures down, unless the new shapes are refused)
     CountLayers(*b);
     BodyMassChanged(*b);
     UpdateTunnelSize(*b);
@@ -517,6 +538,13 @@ bool PhysicsWorld::TryCreateJoint(HingeJoint2D& j) {
             anchorA = wa.Point({j.connectedAnchor_.x, j.connectedAnchor_.y, 0}).xy();
     } else if (!j.autoConfigureConnectedAnchor_) {
         anchorA = j.connectedAnchor_;
+    }
+    // Out of range, it waits (pending) for its objects and values to come back.
+    if (!pb.Within(kMaxCoordinate) || !pa.Within(kMaxCoordinate) || !InRange(anchor, kMaxCoordinate) ||
+        !InRange(anchorA, kMaxCoordinate) || !InRange(j.limits_, kMaxAngle) ||
+        !InRange(j.motorSpeed_, kMaxSpeed) || !InRange(j.maxMotorTorque_, kMaxForce)) {
+        Refuse(j.object(), "hinge pose, anchor, limit or motor value", "the hinge waits for good values");
+        return false;
     }
     // Anchors in each body's frame, taken from the objects (a kinematic body lags its object).
     auto local = [](const phys::Pose2& f, Vec2 p) {

@@ -51,12 +51,18 @@
 //     hook, see Component::hears); for stays that is known until components change. Contact
 //     records sit in a flat table (PairIndex.h), their per-step fields packed apart.
 //
+// Bad values: a position, angle, scale, velocity, force, impulse or shape size that is NaN,
+// infinite or beyond the ranges in PhysicsUnits.h never reaches Box2D (which asserts on some and
+// spreads others to every body they touch). The body keeps its last good pose or velocity, a
+// collider its last good shapes, a hinge waits, and one line names the object.
+//
 // Layers: 32 (Object::layer()); every pair collides until IgnoreLayerCollision turns it off.
 // Triggers obey the matrix too. Contacts and triggers need at least one dynamic body (Box2D).
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/Math.h"
@@ -136,6 +142,10 @@ private:
     friend class HingeJoint2D;
     class Filter;
     class Goodbye;
+
+    /// Logs once per object (until its physics components leave) that game code gave `what` a
+    /// value physics cannot take; `kept` says what stays instead.
+    void Refuse(const Object& o, const char* what, const char* kept);
 
     // Components come and go through these.
     void AddBody(RigidBody2D& rb);
@@ -226,6 +236,7 @@ private:
     std::uint32_t orderBodies_ = 0;                          // the body version writeOrder_ was made at
     std::uint64_t orderHierarchy_ = 0;                       // World::hierarchyChanges then
     std::unordered_map<const Object*, phys::Body*> bodyOn_;  // the body of each RigidBody2D's object
+    std::unordered_set<const Object*> refused_;              // objects whose bad value was logged
     std::uint32_t pass_ = 0;                                 // write-back passes so far
     std::uint32_t bodyVersion_ = 1;                          // changes whenever a body comes or goes
     float thinnestObstacle_ = 0;                             // metres, see ChooseSubSteps

@@ -2,6 +2,8 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
+
 #include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Settings.h"
@@ -25,6 +27,15 @@ void PolygonCollider2D::BuildShapes(std::vector<LocalShape>& out) const {
     std::vector<Vec2> shifted;
     shifted.reserve(points_.size());
     for (Vec2 p : points_) shifted.push_back(p + offset());
+    // A NaN would break the sorting below; handed on as they are, the physics world refuses
+    // them and keeps the shapes it has.
+    for (Vec2 p : shifted)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+            LocalShape s;
+            s.points = std::move(shifted);
+            out.push_back(std::move(s));
+            return;
+        }
     std::vector<std::vector<Vec2>> pieces;
     if (!geometry::Decompose(shifted, b2_maxPolygonVertices, pieces)) {
         if (shifted.size() >= 3)

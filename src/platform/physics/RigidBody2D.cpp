@@ -37,6 +37,11 @@ void RigidBody2D::OnDisable() {
     if (state_->world) state_->world->RemoveBody(*this);
 }
 
+bool RigidBody2D::Takes(bool ok, const char* what) {
+    if (!ok) PhysicsWorld::Of(world()).Refuse(object(), what, "kept the last good value");
+    return ok;
+}
+
 void RigidBody2D::SetBodyType(BodyType2D type) {
     if (type == bodyType_) return;
     bodyType_ = type;
@@ -50,6 +55,7 @@ Vec2 RigidBody2D::velocity() const {
 }
 
 void RigidBody2D::SetVelocity(Vec2 v) {
+    if (!Takes(InRange(v, kMaxSpeed), "velocity")) return;
     velocity_ = v;
     if (b2Body* b = BodyOf(*state_)) b->SetLinearVelocity(ToMetres(v));
 }
@@ -61,6 +67,7 @@ float RigidBody2D::angularVelocity() const {
 }
 
 void RigidBody2D::SetAngularVelocity(float w) {
+    if (!Takes(InRange(w, kMaxSpeed), "angular velocity")) return;
     angularVelocity_ = w;
     if (b2Body* b = BodyOf(*state_)) b->SetAngularVelocity(w * kDeg2Rad);
 }
@@ -74,6 +81,7 @@ Vec2 RigidBody2D::GetPointVelocity(Vec2 p) const {
 void RigidBody2D::AddForce(Vec2 force, ForceMode2D mode) {
     b2Body* b = BodyOf(*state_);
     if (!b || b->GetType() != b2_dynamicBody) return;
+    if (!Takes(InRange(force, kMaxForce), mode == ForceMode2D::Impulse ? "impulse" : "force")) return;
     const b2Vec2 f = ToMetres(force);  // same mass, metres: the same change in world units
     if (mode == ForceMode2D::Impulse) {
         b->ApplyLinearImpulseToCenter(f, true);
@@ -90,6 +98,9 @@ void RigidBody2D::AddForce(Vec2 force, ForceMode2D mode) {
 void RigidBody2D::AddForceAtPosition(Vec2 force, Vec2 p, ForceMode2D mode) {
     b2Body* b = BodyOf(*state_);
     if (!b || b->GetType() != b2_dynamicBody) return;
+    if (!Takes(InRange(force, kMaxForce) && InRange(p, kMaxCoordinate),
+               mode == ForceMode2D::Impulse ? "impulse or its point" : "force or its point"))
+        return;
     const b2Vec2 f = ToMetres(force);
     if (mode == ForceMode2D::Impulse) {
         b->ApplyLinearImpulse(f, ToMetres(p), true);
@@ -105,6 +116,7 @@ void RigidBody2D::AddForceAtPosition(Vec2 force, Vec2 p, ForceMode2D mode) {
 void RigidBody2D::AddTorque(float torque, ForceMode2D mode) {
     b2Body* b = BodyOf(*state_);
     if (!b || b->GetType() != b2_dynamicBody) return;
+    if (!Takes(InRange(torque, kMaxForce), "torque")) return;
     // Inertia is kg·m² to Box2D and kg·unit² to the game: torque scales by metres per unit twice.
     const float t = torque * kMetresPerUnit * kMetresPerUnit;
     if (mode == ForceMode2D::Impulse) {
@@ -126,6 +138,7 @@ float RigidBody2D::rotation() const {
 }
 
 void RigidBody2D::SetPosition(Vec2 p) {
+    if (!Takes(InRange(p, kMaxCoordinate), "position")) return;
     Transform& t = object().transform();
     t.SetPosition({p.x, p.y, t.position().z});
     if (b2Body* b = BodyOf(*state_)) {
@@ -136,6 +149,7 @@ void RigidBody2D::SetPosition(Vec2 p) {
 }
 
 void RigidBody2D::SetRotation(float degrees) {
+    if (!Takes(InRange(degrees, kMaxAngle), "rotation")) return;
     Transform& t = object().transform();
     const float turn = degrees - t.angle2D();
     t.SetRotation(Quat::AxisAngle({0, 0, 1}, turn) * t.rotation());
@@ -147,6 +161,7 @@ void RigidBody2D::SetRotation(float degrees) {
 }
 
 void RigidBody2D::SetMass(float kg) {
+    if (!Takes(std::isfinite(kg), "mass")) return;
     mass_ = kg;
     if (state_->holder) state_->world->BodyMassChanged(*state_->holder);
 }
@@ -157,16 +172,19 @@ float RigidBody2D::inertia() const {
 }
 
 void RigidBody2D::SetLinearDrag(float drag) {
+    if (!Takes(InRange(drag, kMaxFactor), "linear drag")) return;
     linearDrag_ = drag;
     if (b2Body* b = BodyOf(*state_)) b->SetLinearDamping(std::max(0.0f, drag));
 }
 
 void RigidBody2D::SetAngularDrag(float drag) {
+    if (!Takes(InRange(drag, kMaxFactor), "angular drag")) return;
     angularDrag_ = drag;
     if (b2Body* b = BodyOf(*state_)) b->SetAngularDamping(std::max(0.0f, drag));
 }
 
 void RigidBody2D::SetGravityScale(float scale) {
+    if (!Takes(InRange(scale, kMaxFactor), "gravity scale")) return;
     gravityScale_ = scale;
     if (b2Body* b = BodyOf(*state_)) {
         b->SetGravityScale(scale);

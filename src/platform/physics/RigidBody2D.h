@@ -14,6 +14,9 @@
 //    do nothing to it.
 //  - static: never moves unless its object is moved.
 //
+// Values that are NaN, infinite or beyond the ranges in PhysicsUnits.h (a velocity of 1e30, a
+// position moved to infinity) are refused with one log line; the last good value stays.
+//
 // Settings: bodyType ("dynamic", "kinematic", "static"), mass (kg; the shapes spread it),
 // linearDrag, angularDrag (1/s), gravityScale, fixedRotation, bullet (continuous collision also
 // against other moving bodies: for fast small bodies), sleepMode ("never", "startAwake",
@@ -100,6 +103,9 @@ public:
 private:
     friend class PhysicsWorld;
     friend class HingeJoint2D;
+    /// False, with one line naming the object, when game code gave `what` a value physics
+    /// cannot take (`ok` false): the setter then keeps the last good value.
+    bool Takes(bool ok, const char* what);
     BodyType2D bodyType_ = BodyType2D::Dynamic;
     float mass_ = 1;
     float linearDrag_ = 0;

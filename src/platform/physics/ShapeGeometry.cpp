@@ -68,9 +68,13 @@ std::vector<Vec2> ConvexHull(std::vector<Vec2> p, float weld) {
 }
 
 float SignedArea2(const std::vector<Vec2>& poly) {
+    // Measured from the first corner, as Box2D measures it: far from the origin, products of
+    // whole coordinates round away more than a small shape's area.
+    if (poly.empty()) return 0;
+    const Vec2 o = poly[0];
     float a = 0;
     for (std::size_t i = 0, n = poly.size(); i < n; ++i) {
-        Vec2 p = poly[i], q = poly[(i + 1) % n];
+        Vec2 p = poly[i] - o, q = poly[(i + 1) % n] - o;
         a += p.x * q.y - q.x * p.y;
     }
     return a;
