@@ -12,6 +12,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "ui/MuteButtonController.h"
 
 namespace {
 
@@ -43,6 +44,9 @@ void AudioController::Awake() {
     if (eng::Object* child = object().FindChild("SoundSource"))
         soundSource = child->GetComponent<eng::AudioSource>();
     eng::AudioSystem::Of(world()).SetVoicesPerClip(voicesPerClip);
+    muteButtons.clear();
+    for (MuteButtonController* b : world().FindObjectsOfType<MuteButtonController>(true))
+        muteButtons.emplace_back(b);
     world().AddDumpSection(this, [this](nlohmann::json& out) { DumpState(out["audio"]); });
     AddDriverHooks();
 }
@@ -65,17 +69,27 @@ void AudioController::SetInitialMute(int value) {
     if (musicSource) musicSource->volume = MusicLevel();
     if (soundSource) soundSource->volume = isSoundOn ? 1.0f : 0.0f;
     ApplySoundSetting();
+    for (auto& ref : muteButtons)
+        if (MuteButtonController* b = ref.get()) b->SetIsOn(b->GetIsMusic() ? isMusicOn : isSoundOn);
+}
+
+void AudioController::ShowMute(bool isMusic) {
+    for (auto& ref : muteButtons)
+        if (MuteButtonController* b = ref.get(); b && b->GetIsMusic() == isMusic)
+            b->SetIsOn(isMusic ? isMusicOn : isSoundOn);
 }
 
 void AudioController::Mute(bool isMusic) {
     if (isMusic) {
         isMusicOn = !isMusicOn;
         if (musicSource) musicSource->volume = MusicLevel();
+        ShowMute(true);
         return;
     }
     isSoundOn = !isSoundOn;
     ApplySoundSetting();
     if (soundSource) soundSource->volume = isSoundOn ? 1.0f : 0.0f;
+    ShowMute(false);
 }
 
 void AudioController::ApplySoundSetting() {

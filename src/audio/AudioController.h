@@ -8,6 +8,7 @@
 //
 // The operations the game controller calls are virtual so that tests can stand in a logger.
 #include <nlohmann/json_fwd.hpp>
+#include <vector>
 
 #include "platform/Asset.h"
 #include "platform/Component.h"
@@ -18,6 +19,8 @@ namespace eng {
 struct AudioClip;
 class AudioSource;
 }  // namespace eng
+
+class MuteButtonController;
 
 class AudioController : public eng::Component {
 public:
@@ -43,6 +46,8 @@ public:
     // ---- parts (found at creation) ----
     eng::Ref<eng::AudioSource> musicSource;
     eng::Ref<eng::AudioSource> soundSource;
+    /// Every mute button of the scene, hidden ones too: each shows the state of its kind.
+    std::vector<eng::Ref<MuteButtonController>> muteButtons;
 
     // ---- state ----
     bool isMusicOn = true;
@@ -96,6 +101,7 @@ private:
     void PlayMusic(const eng::Asset<eng::AudioClip>& clip, bool loop);
     bool IsPlayingPiece(const eng::Asset<eng::AudioClip>& clip) const;
     void ApplySoundSetting();
+    void ShowMute(bool isMusic);
     void DumpState(nlohmann::json& out) const;
     void AddDriverHooks();
 

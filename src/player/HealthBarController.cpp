@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "audio/AudioController.h"
 #include "core/GameController.h"
 #include "platform/Object.h"
 #include "platform/Settings.h"
@@ -165,9 +164,9 @@ void HealthBarController::OneMoreChance() {
 
 // ---------------------------------------------------------------- driver
 
-// The screen flow starts the gesture when the finger goes down on the start button and the run
-// when it completes. Until it is there, `set healthbar.press 1` does both the same way (with the
-// sound of the gesture) and `set healthbar.release 1` abandons the gesture.
+// The screen flow starts the gesture (and its sound) when the finger goes down on the start button
+// and the run when it completes. For tests of the bar alone, `set healthbar.press 1` does the bar's
+// part and starts the run the same way, and `set healthbar.release 1` abandons the gesture.
 eng::Routine HealthBarController::PressForStart(float waitTime) {
     co_await CreatePlayer(waitTime);
     if (!isPressed) co_return;
@@ -179,15 +178,12 @@ void HealthBarController::AddDriverHooks() {
     world().AddTestSetting("healthbar.press", [self](const std::string& value) {
         HealthBarController* h = self.get();
         if (!h || value != "1") return false;
-        if (auto* audio = h->world().FindObjectOfType<AudioController>())
-            audio->Starting(true, kStartGestureTime);
         h->StartRoutine(h->PressForStart(kStartGestureTime));
         return true;
     });
     world().AddTestSetting("healthbar.release", [self](const std::string& value) {
         HealthBarController* h = self.get();
         if (!h || value != "1") return false;
-        if (auto* audio = h->world().FindObjectOfType<AudioController>()) audio->Starting(false, 0);
         h->Released();
         return true;
     });

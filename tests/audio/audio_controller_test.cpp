@@ -10,6 +10,7 @@
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/audio_fixture.h"
+#include "ui/MuteButtonController.h"
 
 using audiotest::Frames;
 using eng::AudioClip;
@@ -248,4 +249,46 @@ TEST_F(DyingEnemy, ItsOwnChannelsFallSilent) {
     e->TriggerDie();
     Frames(1);
     EXPECT_FLOAT_EQ(own->volume, 0);
+}
+
+// The mute buttons, hidden ones too, show the loaded state of their kind and follow a toggle.
+TEST(HubButtons, TheMuteButtonsShowTheLoadedStateAndFollowAToggle) {
+    eng::World w;
+    auto button = [&](const char* name, bool isMusic, bool active) {
+        eng::Object* o = w.CreateObject(name);
+        auto* b = o->AddComponent<MuteButtonController>();
+        b->isMusic = isMusic;
+        o->SetActive(active);
+        return b;
+    };
+    MuteButtonController* music = button("Music", true, true);
+    MuteButtonController* sound = button("Sound", false, true);
+    MuteButtonController* hiddenMusic = button("HiddenMusic", true, false);
+    eng::Object* o = w.CreateObject("AudioController");
+    o->AddComponent<AudioSource>();
+    auto* audio = o->AddComponent<AudioController>();
+    ASSERT_EQ(audio->muteButtons.size(), 3u);
+
+    struct Case {
+        int value;
+        bool musicOn, soundOn;
+    };
+    for (const Case c :
+         {Case{0, false, false}, Case{1, true, false}, Case{2, false, true}, Case{3, true, true}}) {
+        SCOPED_TRACE(c.value);
+        audio->SetInitialMute(c.value);
+        EXPECT_EQ(music->isOn, c.musicOn);
+        EXPECT_EQ(hiddenMusic->isOn, c.musicOn);
+        EXPECT_EQ(sound->isOn, c.soundOn);
+    }
+    audio->Mute(true);  // from all on
+    EXPECT_FALSE(music->isOn);
+    EXPECT_FALSE(hiddenMusic->isOn);
+    EXPECT_TRUE(sound->isOn) << "only the toggled kind";
+    audio->Mute(false);
+    EXPECT_FALSE(sound->isOn);
+    EXPECT_FALSE(music->isOn);
+    audio->Mute(true);
+    EXPECT_TRUE(music->isOn);
+    EXPECT_TRUE(hiddenMusic->isOn);
 }

@@ -19,17 +19,23 @@ std::string Finger(const char* verb, float x, float y) {
     return buf;
 }
 
-// One knight in test mode, the finger down at (x, y) for the start gesture, music off.
+std::vector<std::string> Args(const char* frameStep) {
+    return {"--scene", "1", "--seed", "5", "--frame-step", frameStep, "--data-dir", FreshDir("audio-fx")};
+}
+
+// As a player mutes the music and starts: the music button tapped once the menu is shown, the
+// finger held on the start button; after the 2 s hold it moves to (x, y). One knight in test mode.
 std::string OneKnightRun(const std::string& capture, float x, float y) {
-    return "set audio.mute music\nset spawn.test 0\nset spawn.only 1\n" + Finger("down", x, y) +
-           "set audio.capture " + capture + "\ndump\nset healthbar.press 1\n";
+    const UiPoint music = MenuButton(Args("0.05"), kMusicButton);
+    const UiPoint start = MenuButton(Args("0.05"), kStartButton);
+    return "set spawn.test 0\nset spawn.only 1\nwait " + std::to_string(kMenuShown) + "\n" + TapLine(music) +
+           "set audio.capture " + capture + "\ndump\n" + HoldStart(start) + "wait 2.1\n" +
+           Finger("move", x, y);
 }
 
 // The run through the real binary; its capture (`file`, set in the script) from the first dump.
 Listened RunArena(const std::string& script, const char* frameStep, const std::string& file) {
-    GameRun r = RunGame(
-        {"--scene", "1", "--seed", "5", "--frame-step", frameStep, "--data-dir", FreshDir("audio-fx")},
-        script);
+    GameRun r = RunGame(Args(frameStep), script);
     return Listened::From(r, file, Dumps(r.out));
 }
 
@@ -53,11 +59,11 @@ int HeardStarts(const std::vector<nlohmann::json>& d, const Capture& cap, const 
 TEST(AudioEffects, TheChargeRisesTheSceneryScreamsAndAKnightDashesAndStrikes) {
     const std::string file = FreshDir("audio-fx-dash") + "/dash.wav";
     std::string script = OneKnightRun(file, 0, 20);
-    for (int i = 0; i < 40; ++i) script += "wait 0.5\ndump\n";
+    for (int i = 0; i < 36; ++i) script += "wait 0.5\ndump\n";
     const Listened l = RunArena(script, "0.05", file);
     ASSERT_EQ(l.exitCode, 0) << l.err;
     const std::vector<nlohmann::json>& d = l.dumps;
-    ASSERT_EQ(d.size(), 41u);
+    ASSERT_EQ(d.size(), 37u);
     const Capture& cap = l.capture;
 
     // The charge fades in over the 2 s hold.
@@ -78,7 +84,7 @@ TEST(AudioEffects, TheChargeRisesTheSceneryScreamsAndAKnightDashesAndStrikes) {
 TEST(AudioEffects, ASwipeStrikesTheShieldAndPunchesTheKnightDead) {
     // The same run twice: a probe finds the knight, the second swipes across it there.
     const std::string file = FreshDir("audio-fx-swipe") + "/swipe.wav";
-    const std::string start = OneKnightRun(file, 60, 20) + "wait 15.8\n";
+    const std::string start = OneKnightRun(file, 60, 20) + "wait 13.7\n";
     const Listened probe = RunArena(start + "dump\n", "0.02", file);
     ASSERT_EQ(probe.exitCode, 0) << probe.err;
     const std::vector<nlohmann::json>& p = probe.dumps;
@@ -109,10 +115,12 @@ TEST(AudioEffects, ASwipeStrikesTheShieldAndPunchesTheKnightDead) {
 
 TEST(AudioEffects, ACrowdStruckInOneFrameIsAFewPunchesNotOneForEachKnight) {
     const std::string file = FreshDir("audio-fx-crowd") + "/crowd.wav";
+    const UiPoint music = MenuButton(Args("0.05"), kMusicButton);
+    const UiPoint start = MenuButton(Args("0.05"), kStartButton);
     const std::string script =
-        "set audio.mute music\nset spawn.test 0\nset spawn.maxtime 1\nset healthbar.press 1\nwait 2.2\n"
-        "set player.immortal 1\nwait 20\nset audio.capture " +
-        file + "\ndump\nset spawn.throw 0 200\nframes 1\ndump\nwait 1\ndump\nset audio.capture off\n";
+        "set spawn.test 0\nset spawn.maxtime 1\nwait " + std::to_string(kMenuShown) + "\n" + TapLine(music) +
+        HoldStart(start) + "wait 2.2\nset player.immortal 1\nwait 20\nset audio.capture " + file +
+        "\ndump\nset spawn.throw 0 200\nframes 1\ndump\nwait 1\ndump\nset audio.capture off\n";
     const Listened l = RunArena(script, "0.05", file);
     ASSERT_EQ(l.exitCode, 0) << l.err;
     const std::vector<nlohmann::json>& d = l.dumps;

@@ -17,10 +17,18 @@ std::string Music(const nlohmann::json& dump) {
     return dump["audio"]["musicPlaying"].get<bool>() && c.is_string() ? c.get<std::string>() : "";
 }
 
+std::vector<std::string> Args(const std::string& dataTag) {
+    return {"--scene", "1", "--seed", "5", "--frame-step", "0.05", "--data-dir", FreshDir(dataTag)};
+}
+
 Listened Listen(const std::string& script, const std::string& file, const std::string& dataTag) {
-    GameRun r = RunGame(
-        {"--scene", "1", "--seed", "5", "--frame-step", "0.05", "--data-dir", FreshDir(dataTag)}, script);
+    GameRun r = RunGame(Args(dataTag), script);
     return Listened::From(r, file, Dumps(r.out));
+}
+
+// As a player mutes the effects: their button tapped once the menu is shown.
+std::string MuteSound(const std::string& dataTag) {
+    return "wait " + std::to_string(kMenuShown) + "\n" + TapLine(MenuButton(Args(dataTag), kSoundButton));
 }
 
 constexpr double kAudible = 0.03;  // RMS of music at full volume is about 0.2
@@ -30,15 +38,16 @@ constexpr double kSilent = 0.001;
 
 TEST(AudioMusic, MenuThenRunThenGameOverThenMenuWithTheFadesInTheCapture) {
     const std::string file = FreshDir("audio-music") + "/music.wav";
-    const std::string script = "set audio.mute sound\nset audio.capture " + file +
+    const UiPoint start = MenuButton(Args("audio-music-data"), kStartButton);
+    const std::string script = MuteSound("audio-music-data") + "set audio.capture " + file +
                                "\ndump\n"
-                               "wait 3\ndump\n"                         // 1: the menu piece
-                               "set healthbar.press 1\n"                //
+                               "wait 3\ndump\n" +  // 1: the menu piece
+                               HoldStart(start) +
                                "wait 0.5\ndump\nwait 0.5\ndump\n"       // 2, 3: fading out
                                "wait 0.5\ndump\nwait 0.7\ndump\n"       // 4, 5: the run's piece
                                "set player.immortal 1\nwait 4\ndump\n"  // 6
                                "set player.immortal 0\nset player.lifeloss 100 0\n"
-                               "dump\nwait 2\ndump\n"                    // 7, 8: the death, silence
+                               "dump\nwait 2\ndump\nup\n"                // 7, 8: the death, silence
                                "wait 3\ndump\nwait 7\ndump\n"            // 9, 10: the game-over piece
                                "wait 3\ndump\nwait 8\ndump\n"            // 11, 12: the rest
                                "wait 9\ndump\nset audio.capture off\n";  // 13: the menu again
@@ -97,13 +106,13 @@ TEST(AudioMusic, MenuThenRunThenGameOverThenMenuWithTheFadesInTheCapture) {
 
 TEST(AudioMusic, ThePauseHalvesTheMusicAndTheResumeBringsItBack) {
     const std::string file = FreshDir("audio-pause") + "/pause.wav";
-    const std::string script =
-        "set audio.mute sound\nset healthbar.press 1\nwait 2.5\nset player.immortal 1\n"
-        "set audio.capture " +
-        file +
-        "\ndump\nwait 3\ndump\n"
-        "set game.call PauseGame\nwait 3\ndump\n"
-        "set game.call ResumeGame\nwait 3\ndump\nset audio.capture off\n";
+    // A pause is the finger lifting; the resume is the finger down on the circle where it left.
+    const UiPoint start = MenuButton(Args("audio-pause-data"), kStartButton);
+    const std::string script = MuteSound("audio-pause-data") + HoldStart(start) +
+                               "wait 2.5\nset player.immortal 1\nset audio.capture " + file +
+                               "\ndump\nwait 3\ndump\n"
+                               "up\nwait 3\ndump\n" +
+                               FingerLine("down", start) + "wait 3\ndump\nset audio.capture off\n";
     const Listened l = Listen(script, file, "audio-pause-data");
     ASSERT_EQ(l.exitCode, 0) << l.err;
     const std::vector<nlohmann::json>& d = l.dumps;

@@ -18,17 +18,23 @@
 
 namespace {
 
-// As the screen flow starts a run (see camera_run_test.cpp); the body takes no damage until
-// told, so the crowd of a long run cannot end it.
-const char* kRunStart =
-    "down 0.5 0.4\nset camera.zoom 2\nset healthbar.press 1\nwait 2.1\nset camera.run 1\nwait 0.6\n"
-    "set player.immortal 1\nwait 60\n";
+std::vector<std::string> Args(const std::string& tag) {
+    return {"--scene", "1", "--seed", "3", "--frame-step", "0.05", "--data-dir", FreshDir(tag)};
+}
+
+// As a player starts a run: the start button held 2 s once the title has risen, then the finger
+// where the body should go. The body takes no damage until told, so the crowd of a long run
+// cannot end it.
+std::string RunStart() {
+    return "wait " + std::to_string(kMenuShown) + "\n" +
+           HoldStart(MenuButton(Args("camera-pack-probe"), kStartButton)) +
+           "wait 2.1\nmove 0.5 0.4\nwait 0.6\nset player.immortal 1\nwait 60\n";
+}
 constexpr double kLook = 0.25;  // seconds between dumps while looking for the pack
 constexpr int kLooks = 120;
 
 GameRun Play(const std::string& tag, const std::string& script) {
-    return RunGame({"--scene", "1", "--seed", "3", "--frame-step", "0.05", "--data-dir", FreshDir(tag)},
-                   std::string(kRunStart) + script);
+    return RunGame(Args(tag), RunStart() + script);
 }
 
 std::string Looks(int n) {

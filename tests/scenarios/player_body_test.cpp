@@ -15,20 +15,27 @@
 
 namespace {
 
-// The camera of the game scene: 280 x 140 units about (0, 55); viewport fractions to world units.
-float WorldX(float vx) {
-    return -140 + 280 * vx;
+// Viewport fractions to world units through the camera as a dump shows it: the start gesture
+// zooms it toward the finger. The view is twice as wide as high; `viewSize` is half its height.
+float WorldX(const nlohmann::json& dump, float vx) {
+    const float size = dump["camera"]["viewSize"];
+    return static_cast<float>(dump["camera"]["position"][0]) + (vx - 0.5f) * 4 * size;
 }
-float WorldY(float vy) {
-    return -15 + 140 * vy;
+float WorldY(const nlohmann::json& dump, float vy) {
+    const float size = dump["camera"]["viewSize"];
+    return static_cast<float>(dump["camera"]["position"][1]) + (vy - 0.5f) * 2 * size;
 }
 
 // The finger holds the menu's start button until the run is on, then plays; lifting it pauses the
-// run and putting it down again on the resume circle (where it was lifted) goes on.
+// run and putting it down again on the resume circle (where it was lifted) goes on. The camera
+// zooms out again once the run is on; it is then held still, so that viewport fractions stand for
+// the same world points.
 const char* kRun = R"(wait 6
 down 0.5 0.25
 wait 2.2
 dump
+wait 0.8
+set camera.hold 0
 move 0.6 0.55
 wait 0.05
 dump
@@ -77,18 +84,19 @@ TEST(PlayerRun, TheBodyFollowsTakesDamageBurnsCombosAndItsDeathEndsTheRun) {
     ASSERT_TRUE(start.contains("player"));
     EXPECT_EQ(start["player"]["life"], 40);
     EXPECT_TRUE(start["player"]["isFollowing"]);
-    EXPECT_NEAR(at(start)[0], WorldX(0.5f), 0.5f);
-    EXPECT_NEAR(at(start)[1], WorldY(0.25f), 0.5f);
+    EXPECT_NEAR(at(start)[0], WorldX(start, 0.5f), 0.5f);
+    EXPECT_NEAR(at(start)[1], WorldY(start, 0.25f), 0.5f);
     EXPECT_EQ(start["healthBar"]["fill"], 1);
+    EXPECT_FALSE(d[1]["camera"]["zooming"]) << "the view has settled before the swipes";
     EXPECT_EQ(start["healthBar"]["color"], (std::vector<float>{0, 1, 0, 1}));
     EXPECT_TRUE(start["healthBar"]["strokeShown"]);
 
     // A swipe: the body is where the finger went.
-    EXPECT_NEAR(at(d[1])[0], WorldX(0.6f), 0.5f);
-    EXPECT_NEAR(at(d[1])[1], WorldY(0.55f), 0.5f);
+    EXPECT_NEAR(at(d[1])[0], WorldX(d[1], 0.6f), 0.5f);
+    EXPECT_NEAR(at(d[1])[1], WorldY(d[1], 0.55f), 0.5f);
     // Lifted (a pause), put down on the resume circle and moved elsewhere: it follows there too.
-    EXPECT_NEAR(at(d[2])[0], WorldX(0.3f), 0.5f);
-    EXPECT_NEAR(at(d[2])[1], WorldY(0.4f), 0.5f);
+    EXPECT_NEAR(at(d[2])[0], WorldX(d[2], 0.3f), 0.5f);
+    EXPECT_NEAR(at(d[2])[1], WorldY(d[2], 0.4f), 0.5f);
 
     // A hit of 8: 6 to 10 life, charged to type 3, and the bar shows the fraction in its colour.
     const nlohmann::json& hit = d[3]["player"];

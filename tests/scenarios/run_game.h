@@ -20,3 +20,27 @@ GameRun RunGame(const std::vector<std::string>& args, const std::string& script,
 std::string FreshDir(const std::string& tag);
 /// One JSON object per line of `out` (the driver's dumps); a line that is not JSON fails the test.
 std::vector<nlohmann::json> Dumps(const std::string& out);
+
+/// A point in viewport fractions.
+struct UiPoint {
+    double x = -1, y = -1;
+};
+/// The centre of a shown button or finger-down receiver named `path` in a dump's `ui`; (-1, -1)
+/// when it is not shown.
+UiPoint UiCenter(const nlohmann::json& dump, const std::string& path);
+/// A driver line for the finger: `verb` is "down" or "move".
+std::string FingerLine(const char* verb, UiPoint p);
+
+constexpr const char* kStartButton = "UI/MainMenu/StartButton";
+constexpr const char* kResumeCircle = "UI/PauseMenu/CircleButton";
+constexpr const char* kMusicButton = "UI/Bar/MuteBar/MusicButton";
+constexpr const char* kSoundButton = "UI/Bar/MuteBar/SoundButton";
+/// Seconds from launch until the menu's buttons are shown, past the title.
+constexpr double kMenuShown = 6;
+/// Where the menu's button `path` sits once the title has risen, from a probe run with `args`.
+UiPoint MenuButton(const std::vector<std::string>& args, const std::string& path);
+/// As a player starts a run: the finger goes down on the start button and holds.
+/// The run is on 2 s later (give the script a little more).
+std::string HoldStart(UiPoint start);
+/// A tap on `p`: down, one frame, up, and a moment for the click to land.
+std::string TapLine(UiPoint p);

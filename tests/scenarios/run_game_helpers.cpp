@@ -36,3 +36,37 @@ std::vector<nlohmann::json> Dumps(const std::string& out) {
     }
     return dumps;
 }
+
+UiPoint UiCenter(const nlohmann::json& dump, const std::string& path) {
+    for (const char* list : {"buttons", "receivers"})
+        for (const auto& b : dump["ui"][list])
+            if (b["path"] == path && b["rect"].is_array()) {
+                const auto& r = b["rect"];
+                return {(r[0].get<double>() + r[2].get<double>()) / 2,
+                        (r[1].get<double>() + r[3].get<double>()) / 2};
+            }
+    return {};
+}
+
+std::string FingerLine(const char* verb, UiPoint p) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s %.4f %.4f\n", verb, p.x, p.y);
+    return buf;
+}
+
+UiPoint MenuButton(const std::vector<std::string>& args, const std::string& path) {
+    GameRun r = RunGame(args, "wait " + std::to_string(kMenuShown) + "\ndump\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<nlohmann::json> d = Dumps(r.out);
+    const UiPoint p = d.empty() ? UiPoint{} : UiCenter(d.back(), path);
+    EXPECT_GE(p.x, 0) << path << " is not shown";
+    return p;
+}
+
+std::string HoldStart(UiPoint start) {
+    return FingerLine("down", start);
+}
+
+std::string TapLine(UiPoint p) {
+    return FingerLine("down", p) + "frames 1\nup\nwait 0.1\n";
+}
