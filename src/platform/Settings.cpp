@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonFields.h"
 #include "platform/Object.h"
 #include "platform/Utf8.h"
 
@@ -111,20 +112,7 @@ void SettingsVisitor::ReportUnknown(std::string_view componentName, const std::s
 }
 
 std::string SettingsVisitor::Describe(const nlohmann::json& j) {
-    switch (j.type()) {
-        case nlohmann::json::value_t::null:
-            return "null";
-        case nlohmann::json::value_t::boolean:
-            return "a boolean";
-        case nlohmann::json::value_t::string:
-            return "the text " + j.dump();
-        case nlohmann::json::value_t::array:
-            return "a list of " + std::to_string(j.size());
-        case nlohmann::json::value_t::object:
-            return "an object";
-        default:
-            return "the number " + j.dump();
-    }
+    return DescribeJson(j);
 }
 
 static bool ReadFloats(const nlohmann::json& j, float* out, std::size_t min, std::size_t max) {

@@ -15,24 +15,10 @@
 
 namespace {
 
-struct Point {
-    double x = -1, y = -1;
-};
-
-// Where a shown button or finger-down receiver is, in viewport fractions; (-1, -1) when it is not.
-Point Center(const nlohmann::json& dump, const std::string& path) {
-    for (const char* list : {"buttons", "receivers"})
-        for (const auto& b : dump["ui"][list])
-            if (b["path"] == path && b["rect"].is_array()) {
-                const auto& r = b["rect"];
-                return {(r[0].get<double>() + r[2].get<double>()) / 2,
-                        (r[1].get<double>() + r[3].get<double>()) / 2};
-            }
-    return {};
-}
+using Point = UiPoint;
 
 bool Shown(const nlohmann::json& dump, const std::string& path) {
-    return Center(dump, path).x >= 0;
+    return UiCenter(dump, path).x >= 0;
 }
 
 bool Interactable(const nlohmann::json& dump, const std::string& path) {
@@ -130,11 +116,11 @@ TEST(Screens, APlayerGoesFromTheTitleThroughTwoRunsToTheStatisticsAndEveryWindow
     EXPECT_TRUE(d["ui"]["holdToPlay"]["pulsing"]);
     EXPECT_EQ(d["ui"]["holdToPlay"]["text"], "Hold to play");
     EXPECT_TRUE(Windows(d).empty());
-    const Point start = Center(d, kStart);
-    const Point statsButton = Center(d, kStatsButton);
-    const Point gameModes = Center(d, "UI/MainMenu/GameModesButton");
-    const Point challenges = Center(d, "UI/MainMenu/ChallengesButton");
-    const Point shop = Center(d, "UI/MainMenu/ShopButton");
+    const Point start = UiCenter(d, kStart);
+    const Point statsButton = UiCenter(d, kStatsButton);
+    const Point gameModes = UiCenter(d, "UI/MainMenu/GameModesButton");
+    const Point challenges = UiCenter(d, "UI/MainMenu/ChallengesButton");
+    const Point shop = UiCenter(d, "UI/MainMenu/ShopButton");
     for (Point p : {start, statsButton, gameModes, challenges, shop}) ASSERT_GE(p.x, 0) << d["ui"].dump();
     EXPECT_TRUE(Interactable(d, kStatsButton));
 
@@ -163,11 +149,11 @@ TEST(Screens, APlayerGoesFromTheTitleThroughTwoRunsToTheStatisticsAndEveryWindow
     EXPECT_EQ(d["ui"]["screen"], "paused");
     EXPECT_EQ(d["gameController"]["screen"], "paused");
     EXPECT_EQ(d["timeScale"], 0);
-    const Point circle = Center(d, kCircle);
+    const Point circle = UiCenter(d, kCircle);
     EXPECT_NEAR(circle.x, 0.3, 0.01);
     EXPECT_NEAR(circle.y, 0.6, 0.01);
     ASSERT_TRUE(Shown(d, kQuit));
-    EXPECT_LT(Center(d, kQuit).y, 0.5);
+    EXPECT_LT(UiCenter(d, kQuit).y, 0.5);
     const std::string pausedClock = d["ui"]["hud"]["time"];
 
     // ---- the circle resumes; lifting pauses again; the clock went on from where it stood
@@ -179,11 +165,11 @@ TEST(Screens, APlayerGoesFromTheTitleThroughTwoRunsToTheStatisticsAndEveryWindow
     // Lifted where the quit button sits: it moves above its centre line, out of the circle's way.
     d = s.Step("move 0.5 0.3\nwait 0.1\nup\nwait 0.3\n");
     EXPECT_EQ(d["ui"]["screen"], "paused");
-    EXPECT_NEAR(Center(d, kCircle).y, 0.3, 0.01);
-    EXPECT_GT(Center(d, kQuit).y, 0.5);
+    EXPECT_NEAR(UiCenter(d, kCircle).y, 0.3, 0.01);
+    EXPECT_GT(UiCenter(d, kQuit).y, 0.5);
 
     // ---- quit: the confirmation, closed by the back key, opened again, confirmed
-    d = s.Step(Tap(Center(d, kQuit)) + "wait 0.2\n");
+    d = s.Step(Tap(UiCenter(d, kQuit)) + "wait 0.2\n");
     EXPECT_EQ(Windows(d), std::vector<std::string>{"areYouSure"});
     EXPECT_FALSE(Shown(d, kQuit));
     EXPECT_FALSE(Shown(d, kCircle));
@@ -194,7 +180,7 @@ TEST(Screens, APlayerGoesFromTheTitleThroughTwoRunsToTheStatisticsAndEveryWindow
     EXPECT_TRUE(Shown(s.At(1), kQuit));
     EXPECT_EQ(s.At(1)["ui"]["screen"], "paused");
     EXPECT_EQ(Windows(d), std::vector<std::string>{"areYouSure"});
-    const Point yes = Center(d, kYes);
+    const Point yes = UiCenter(d, kYes);
     ASSERT_GE(yes.x, 0);
     d = s.Step(Tap(yes) + "wait 0.2\n");
     EXPECT_EQ(d["ui"]["screen"], "end");
@@ -218,7 +204,7 @@ TEST(Screens, APlayerGoesFromTheTitleThroughTwoRunsToTheStatisticsAndEveryWindow
     }
 
     // ---- closed: the menu is back
-    d = s.Step(Tap(Center(d, kClose)) + "wait 1\n");
+    d = s.Step(Tap(UiCenter(d, kClose)) + "wait 1\n");
     EXPECT_EQ(d["ui"]["screen"], "menu");
     EXPECT_TRUE(Windows(d).empty());
     EXPECT_EQ(d["ui"]["gameOver"]["stage"], "hidden");
@@ -230,7 +216,7 @@ TEST(Screens, APlayerGoesFromTheTitleThroughTwoRunsToTheStatisticsAndEveryWindow
     d = s.Step(Down(start) + "wait 2.5\nset app.focus 0\nwait 0.2\n");
     EXPECT_EQ(d["ui"]["screen"], "paused");
     EXPECT_EQ(d["gameController"]["screen"], "paused");
-    std::string fight = "up\n" + Down(Center(d, kCircle)) + "wait 0.2\n";
+    std::string fight = "up\n" + Down(UiCenter(d, kCircle)) + "wait 0.2\n";
     for (int i = 0; i < 40; ++i) fight += "move 0.25 0.22\nwait 0.15\nmove 0.75 0.22\nwait 0.15\n";
     fight += "move 0.5 0.25\nwait 45\n";
     d = s.Step(fight);
