@@ -158,7 +158,11 @@ TEST(TuningInData, EachChangedValueTakesEffect) {
          0,
          0},
         {"the enemies' running speed",
-         {{knight, "Enemy_knight", "baseRunningSpeed", 0}},
+         // Every foot soldier the menu's stream may bring.
+         {{knight, "Enemy_knight", "baseRunningSpeed", 0},
+          {"templates/enemies/Enemy_lancer.json", "Enemy_lancer", "baseRunningSpeed", 0},
+          {"templates/enemies/Enemy_axe.json", "Enemy_axe", "baseRunningSpeed", 0},
+          {"templates/enemies/Enemy_greatLancer.json", "Enemy_greatLancer", "baseRunningSpeed", 0}},
          "wait 1\ndump\nwait 1\ndump\n",
          StandingStill,
          0,

@@ -56,3 +56,15 @@ std::vector<nlohmann::json> Dumps(const std::string& out) {
     }
     return dumps;
 }
+
+std::string Move(float x, float y) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "move %.4f %.4f\n", ViewX(x), ViewY(y));
+    return buf;
+}
+
+std::string Repeat(const std::string& lines, int times) {
+    std::string s;
+    for (int i = 0; i < times; ++i) s += lines;
+    return s;
+}
