@@ -56,7 +56,8 @@ std::string OneKnightRun(float fingerX, float fingerY) {
     return buf;
 }
 
-GameRun RunArena(const std::string& script, const char* frameStep = "0.05", int seed = 5) {
+// The default seed's knight comes in at a ground gate (the scenery's mix of types moves the draws).
+GameRun RunArena(const std::string& script, const char* frameStep = "0.05", int seed = 7) {
     // The camera holds still in the middle, so viewport fractions keep their world places.
     return RunGame({"--scene", "1", "--seed", std::to_string(seed), "--frame-step", frameStep, "--data-dir",
                     FreshDir("arena-run"), "--set", "camera.hold=0"},

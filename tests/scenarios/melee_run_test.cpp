@@ -84,8 +84,11 @@ std::string Start(const Row& row) {
 }
 
 GameRun RunMelee(const std::string& script) {
-    return RunGame(
-        {"--scene", "1", "--seed", "5", "--frame-step", kFrame, "--data-dir", FreshDir("melee-run")}, script);
+    // A seed whose soldier comes in at the right ground gate; the camera holds still so viewport
+    // fractions keep their world places.
+    return RunGame({"--scene", "1", "--seed", "9", "--frame-step", kFrame, "--data-dir",
+                    FreshDir("melee-run"), "--set", "camera.hold=0"},
+                   script);
 }
 
 class MeleeRun : public testing::TestWithParam<Row> {};
