@@ -305,6 +305,24 @@ eng::Routine EnemyController::CantAttack() {
     }
 }
 
+eng::Routine EnemyController::WaitToRunAgain() {
+    for (;;) {
+        eng::Object* p = PlayerObject();
+        while (!gameOver && p &&
+               std::fabs(p->transform().position().x - transform().position().x) <=
+                   static_cast<float>(attackRange)) {
+            co_await eng::NextFrame();
+            p = PlayerObject();
+        }
+        if (isHit) co_return;
+        if (canAttack) {
+            RunSomewhere();
+            co_return;
+        }
+        co_await eng::NextFrame();
+    }
+}
+
 void EnemyController::JumpOnPlayer(float jumpFactor, bool passesPlayer, bool differentSpeed) {
     AddSortingOrder(10);
     eng::Vec2 diff;

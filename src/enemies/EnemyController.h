@@ -212,6 +212,8 @@ protected:
     eng::Routine WaitToEscape(float destination, bool isScared);
     eng::Routine FadeColor(eng::Ref<eng::SpriteRenderer> sprite, bool inverse);
     eng::Routine FreezeEnumerator();
+    /// Stands while the player is within attackRange, then chases again (once canAttack).
+    eng::Routine WaitToRunAgain();
 
     // ---- helpers shared with the types ----
     /// Every sprite in the enemy's hierarchy that still exists.

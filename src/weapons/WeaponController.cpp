@@ -21,14 +21,13 @@ namespace {
 
 const bool kRegistered = eng::RegisterComponent<WeaponController>("WeaponController");
 
-// The collider's own object or, for a shape on a child, the object of the body it moves with.
-bool IsTagged(eng::Collider& other, std::string_view tag) {
+}  // namespace
+
+bool WeaponController::IsTagged(eng::Collider& other, std::string_view tag) {
     if (other.object().CompareTag(tag)) return true;
     eng::RigidBody2D* body = other.attachedRigidbody();
     return body && body->object().CompareTag(tag);
 }
-
-}  // namespace
 
 void WeaponController::Settings(eng::SettingsVisitor& s) {
     GadgetController::Settings(s);

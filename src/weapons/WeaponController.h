@@ -2,6 +2,8 @@
 // An item that hurts: it takes life from the player on contact while `canAttack`, can be thrown
 // at a point, may stick in the player or set him burning, and (when `hurtsEnemies`) kills the
 // first enemy it enters. Lances, axes, spears, arrows and boomerangs extend it.
+#include <string_view>
+
 #include "platform/Asset.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
@@ -70,6 +72,8 @@ public:
     void Settings(eng::SettingsVisitor& s) override;
 
 protected:
+    /// The collider's own object or, for a shape on a child, the object of the body it moves with.
+    static bool IsTagged(eng::Collider& other, std::string_view tag);
     /// Starts or stops every trail inside the weapon.
     void SetTrailsEmitting(bool emitting);
 };

@@ -19,14 +19,6 @@
 
 namespace {
 
-// The game scene's camera: 280 x 140 units about (0, 55). Viewport fractions for world units.
-float ViewX(float x) {
-    return (x + 140) / 280;
-}
-float ViewY(float y) {
-    return (y + 15) / 140;
-}
-
 struct Knight {
     float x = 0, y = 0;
     bool isHit = false, isDead = false, isEscaping = false, toLeft = false;
@@ -36,7 +28,7 @@ std::vector<Knight> Enemies(const nlohmann::json& dump) {
     std::vector<Knight> out;
     if (!dump.contains("enemies")) return out;
     for (const auto& e : dump["enemies"]) {
-        EXPECT_EQ(e["ID"], 0) << "only knights in this arena";
+        EXPECT_TRUE(e["ID"] >= 0 && e["ID"] <= 3) << "only foot soldiers in this arena";
         out.push_back(
             {e["position"][0], e["position"][1], e["isHit"], e["isDead"], e["isEscaping"], e["toLeft"]});
     }
@@ -64,19 +56,8 @@ std::string OneKnightRun(float fingerX, float fingerY) {
     return buf;
 }
 
-std::string Move(float x, float y) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "move %.4f %.4f\n", ViewX(x), ViewY(y));
-    return buf;
-}
-
-std::string Repeat(const std::string& lines, int times) {
-    std::string s;
-    for (int i = 0; i < times; ++i) s += lines;
-    return s;
-}
-
-GameRun RunArena(const std::string& script, const char* frameStep = "0.05", int seed = 5) {
+// The default seed's knight comes in at a ground gate (the scenery's mix of types moves the draws).
+GameRun RunArena(const std::string& script, const char* frameStep = "0.05", int seed = 7) {
     // The camera holds still in the middle, so viewport fractions keep their world places.
     return RunGame({"--scene", "1", "--seed", std::to_string(seed), "--frame-step", frameStep, "--data-dir",
                     FreshDir("arena-run"), "--set", "camera.hold=0"},
@@ -327,7 +308,7 @@ TEST(ArenaRun, ALongRunsStreamLogsPausesAndDifficultiesThatFollowTheRamp) {
     ASSERT_EQ(d.size(), 2u);
 
     // Nothing but the spawner's lines on the error stream: no warning, no error.
-    const std::regex spawn(R"(\[debug\] spawn t=(\S+) interval=(\S+) timeFactor=(\S+) enemy=Enemy_knight)");
+    const std::regex spawn(R"(\[debug\] spawn t=(\S+) interval=(\S+) timeFactor=(\S+) enemy=Enemy_\w+)");
     std::vector<SpawnLine> lines;
     std::istringstream err(r.err);
     for (std::string line; std::getline(err, line);) {

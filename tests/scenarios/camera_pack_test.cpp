@@ -122,10 +122,11 @@ TEST(CameraPack, APackFallsIsPointedAtAndRefillsTheLifeOfTheBodyThatTakesIt) {
     ASSERT_TRUE(Pack(p[0])) << "still there";
     EXPECT_FALSE(p[0]["healthPackIndicator"]["shown"]) << "in view: no arrow";
 
-    // 3. Hurt (only by the script: the crowd still cannot), then into the pack.
+    // 3. Hurt (only by the script: the crowd still cannot), then into the pack. A hit deals 75 % to
+    // 125 % of its damage, so 20 takes at least 15.
     std::string take =
         until + pan +
-        "set player.immortal 0\nset player.lifeloss 15 0\nset player.immortal 1\nwait 0.1\ndump\n" +
+        "set player.immortal 0\nset player.lifeloss 20 0\nset player.immortal 1\nwait 0.1\ndump\n" +
         Finger("move", fx, fy);
     for (int i = 0; i < 20; ++i) take += "wait 0.05\ndump\n";
     take += "screenshot " + shots + "/taken.png\n";

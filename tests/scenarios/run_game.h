@@ -44,3 +44,14 @@ UiPoint MenuButton(const std::vector<std::string>& args, const std::string& path
 std::string HoldStart(UiPoint start);
 /// A tap on `p`: down, one frame, up, and a moment for the click to land.
 std::string TapLine(UiPoint p);
+/// The arena scene's camera: 280 x 140 units about (0, 55). Viewport fractions for world units.
+inline float ViewX(float x) {
+    return (x + 140) / 280;
+}
+inline float ViewY(float y) {
+    return (y + 15) / 140;
+}
+/// A finger move to the arena point (x, y), in world units.
+std::string Move(float x, float y);
+/// `lines` written `times` times.
+std::string Repeat(const std::string& lines, int times);

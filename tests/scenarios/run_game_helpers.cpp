@@ -70,3 +70,15 @@ std::string HoldStart(UiPoint start) {
 std::string TapLine(UiPoint p) {
     return FingerLine("down", p) + "frames 1\nup\nwait 0.1\n";
 }
+
+std::string Move(float x, float y) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "move %.4f %.4f\n", ViewX(x), ViewY(y));
+    return buf;
+}
+
+std::string Repeat(const std::string& lines, int times) {
+    std::string s;
+    for (int i = 0; i < times; ++i) s += lines;
+    return s;
+}

@@ -212,7 +212,7 @@ TEST(Screens, APlayerGoesFromTheTitleThroughTwoRunsToTheStatisticsAndEveryWindow
     EXPECT_TRUE(Shown(d, kStart));
 
     // ---- a second run, fought: the window loses the focus (a pause), the circle resumes, the
-    // finger swipes through the knights, then stands until they have killed the body
+    // finger swipes through the soldiers, then stands until they have killed the body
     d = s.Step(Down(start) + "wait 2.5\nset app.focus 0\nwait 0.2\n");
     EXPECT_EQ(d["ui"]["screen"], "paused");
     EXPECT_EQ(d["gameController"]["screen"], "paused");
@@ -234,7 +234,12 @@ TEST(Screens, APlayerGoesFromTheTitleThroughTwoRunsToTheStatisticsAndEveryWindow
         // The life lost by type in this run: the record's total less the first run's none.
         ExpectTable(t, g["currentEnemiesKilled"].get<std::vector<int>>(),
                     record["damageFromEnemies"].get<std::vector<float>>());
-        EXPECT_EQ(t["byDamage"][0]["text"], "100%") << "only knights fought";
+        // Only the stream's foot soldiers fought (types 0 to 3, in whatever mix the seed draws).
+        for (const auto& row : t["byDamage"])
+            if (row["type"].get<int>() > 3) {
+                EXPECT_EQ(row["text"], "0%") << "type " << row["type"];
+            }
+        EXPECT_NE(t["byDamage"][0]["text"], "0%") << "the body was killed by them";
         EXPECT_TRUE(t["timeRecord"]);
         EXPECT_EQ(t["killRecord"], g["killSum"].get<int>() > 3);
     }
