@@ -60,15 +60,17 @@ protected:
     }
 };
 
+// The saved mute number: 1 if music is on, plus 2 if sound is on.
+struct MuteCase {
+    int value;
+    bool musicOn, soundOn;
+};
+constexpr MuteCase kMuteCases[] = {{0, false, false}, {1, true, false}, {2, false, true}, {3, true, true}};
+
 }  // namespace
 
 TEST_F(Hub, TheSavedMuteStateIsAppliedToBothPlayersAndEveryCompanion) {
-    struct Case {
-        int value;
-        bool musicOn, soundOn;
-    };
-    for (const Case c :
-         {Case{0, false, false}, Case{1, true, false}, Case{2, false, true}, Case{3, true, true}}) {
+    for (const MuteCase c : kMuteCases) {
         SCOPED_TRACE(c.value);
         SoundSourceController* thing = Companion(0.8f);
         audio->SetInitialMute(c.value);
@@ -269,12 +271,7 @@ TEST(HubButtons, TheMuteButtonsShowTheLoadedStateAndFollowAToggle) {
     auto* audio = o->AddComponent<AudioController>();
     ASSERT_EQ(audio->muteButtons.size(), 3u);
 
-    struct Case {
-        int value;
-        bool musicOn, soundOn;
-    };
-    for (const Case c :
-         {Case{0, false, false}, Case{1, true, false}, Case{2, false, true}, Case{3, true, true}}) {
+    for (const MuteCase c : kMuteCases) {
         SCOPED_TRACE(c.value);
         audio->SetInitialMute(c.value);
         EXPECT_EQ(music->isOn, c.musicOn);
