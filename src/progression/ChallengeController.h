@@ -29,4 +29,9 @@ public:
     virtual std::vector<Challenge> GetNewChallengeText() = 0;
     /// A tracker saw the challenge in slot `challengeIndex` met.
     virtual void ChallengeCompleted(int challengeIndex) = 0;
+    /// The board's run counters, fed by the enemies and the arrows.
+    virtual void KnightKilledPlus() = 0;
+    virtual void NobleKilledPlus() = 0;
+    virtual void NinjaKilledPlus() = 0;
+    virtual void MissedArrowPlus() = 0;
 };

@@ -19,6 +19,9 @@ public:
     virtual eng::Routine StartRewardStars() = 0;
     /// Counts `rewardStars` into the wallet (again, after a double-reward video); runs under the shop.
     virtual eng::Routine EnumerateRewardStars() = 0;
+    /// A challenge's stars: with `isReward` added to the run's reward, else counted into the
+    /// wallet over `soundTime` seconds.
+    virtual void GiveStars(bool isReward, int starsAmount, float soundTime) = 0;
     /// Store entry `index` becomes for sale.
     virtual void UnlockAbility(int index) = 0;
     /// The level an experience value reaches (1 for a fresh record).

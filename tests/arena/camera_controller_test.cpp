@@ -24,6 +24,10 @@ struct FlipBoard : ChallengeController {
     std::vector<Challenge> GetChallenges() override { return {}; }
     std::vector<Challenge> GetNewChallengeText() override { return {}; }
     void ChallengeCompleted(int challengeIndex) override { completed.push_back(challengeIndex); }
+    void KnightKilledPlus() override {}
+    void NobleKilledPlus() override {}
+    void NinjaKilledPlus() override {}
+    void MissedArrowPlus() override {}
 };
 
 // ---------------------------------------------------------------- pans

@@ -198,6 +198,10 @@ struct ChallengeDouble : ChallengeController {
     std::vector<Challenge> GetChallenges() override { return current; }
     std::vector<Challenge> GetNewChallengeText() override { return next; }
     void ChallengeCompleted(int slot) override { Note("challenge.ChallengeCompleted", slot); }
+    void KnightKilledPlus() override { Note("challenge.KnightKilledPlus"); }
+    void NobleKilledPlus() override { Note("challenge.NobleKilledPlus"); }
+    void NinjaKilledPlus() override { Note("challenge.NinjaKilledPlus"); }
+    void MissedArrowPlus() override { Note("challenge.MissedArrowPlus"); }
 
     // What the trackers and the replace button do.
     void Complete(int slot) {
@@ -250,6 +254,13 @@ struct ShopDouble : ShopController {
         for (double t = 0; t < soundTime; t += world().clock().deltaTime()) co_await eng::NextFrame();
         isEnumerating = false;
         Game(world())->SaveStars(stars);
+    }
+    void GiveStars(bool isReward, int amount, float soundTime) override {
+        Note("shop.GiveStars", isReward, amount);
+        if (isReward)
+            rewardStars += amount;
+        else
+            StartRoutine(EnumerateStars(amount, soundTime));
     }
     void UnlockAbility(int index) override { Note("shop.UnlockAbility", index); }
     int GetLevelWithExp(int e) override {
