@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "arena/CameraController.h"
+#include "effects/EffectsDump.h"
 #include "platform/Object.h"
 #include "platform/Random.h"
 #include "platform/World.h"
@@ -44,6 +45,7 @@ eng::Vec2 ExplosionController::DebrisForce(bool circular, eng::Random& random) {
 
 void ExplosionController::StartExplosion() {
     eng::World& w = world();
+    ++EffectsDump::In(w).explosionsMade;
     if (auto* camera = w.FindObjectOfType<CameraController>()) camera->TriggerShake(kShakeTime, 0);
 
     std::vector<eng::ParticleSystem*> effects;

@@ -1,5 +1,6 @@
 #include "effects/FireAbilityDebrisController.h"
 
+#include "effects/EffectsDump.h"
 #include "enemies/EnemyController.h"
 #include "platform/Settings.h"
 #include "platform/World.h"
@@ -12,6 +13,10 @@ static const bool kRegistered =
 void FireAbilityDebrisController::Settings(eng::SettingsVisitor& s) {
     s("minLifetime", minLifetime);
     s("maxLifetime", maxLifetime);
+}
+
+void FireAbilityDebrisController::Awake() {
+    ++EffectsDump::In(world()).fireDebrisMade;
 }
 
 void FireAbilityDebrisController::Start() {

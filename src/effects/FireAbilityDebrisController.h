@@ -19,6 +19,7 @@ public:
     eng::Ref<eng::RigidBody2D> rig;
 
     void Settings(eng::SettingsVisitor& s) override;
+    void Awake() override;
     void Start() override;
     void OnCollisionEnter(const eng::Collision& collision) override;
     eng::Routine DestroyCounter();

@@ -120,6 +120,7 @@ TEST(KnightShadowFlag, OnlyAbility9MarksTheKnight) {
 TEST_F(KnightShieldWorld, WithoutTheShadowsTemplateTheKnightFallsAsABody) {
     Build(0, 9);
     ASSERT_TRUE(k.knight->isShadowAbilityActive);
+    k.knight->shadowAbilityDebris = {};  // the shipped content has one
     Ref<Object> knight = &k.root();
     Smash();
     ASSERT_TRUE(knight);
