@@ -524,6 +524,9 @@ void GameController::AddDriverHooks() {
             gc->ComboMade(a[0]);
         } else if (op == "GameOver" && n == 1) {
             gc->GameOver({}, {}, a[0] != 0);
+        } else if (op == "SetAbility" && n == 1) {
+            // The shop's equip, until its buttons can be pressed.
+            gc->SetAbility(a[0]);
         } else if (op == "Mute" && n == 1) {
             gc->Mute(a[0] != 0);
         } else {

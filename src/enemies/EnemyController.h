@@ -87,6 +87,8 @@ public:
     bool GetIsRunning() const { return isRunning; }
     float GetTimeFactor() const { return timeFactor; }
     float GetFreezeTime() const { return freezeTime; }
+    int GetAbilityIndex() const { return abilityIndex; }
+    bool GetIsFireAbilityActive() const { return isFireAbilityActive; }
     /// The limb bodies (found at start-up): what a throw or a blast moves.
     const std::vector<eng::Ref<eng::RigidBody2D>>& GetRigs() const { return rigs; }
 

@@ -23,7 +23,9 @@ void EnemyDump::Awake() {
                             {"isEscaping", e.GetIsEscaping()},
                             {"isRunning", e.GetIsRunning()},
                             {"toLeft", e.GetToLeft()},
-                            {"freezeTime", e.GetFreezeTime()}});
+                            {"freezeTime", e.GetFreezeTime()},
+                            {"abilityIndex", e.GetAbilityIndex()},
+                            {"isFireAbilityActive", e.GetIsFireAbilityActive()}});
         });
         out["enemies"] = std::move(list);
     });

@@ -111,8 +111,8 @@ void PlayerController::Awake() {
     const int look = abilityCont ? abilityCont->activeAbility : 0;
     if (look >= 0 && look < ability::Count && look < static_cast<int>(abilityEffects.size()) &&
         abilityEffects[static_cast<std::size_t>(look)])
-        w.Instantiate(*abilityEffects[static_cast<std::size_t>(look)], transform().position(), eng::Quat{},
-                      &object());
+        abilityLook = w.Instantiate(*abilityEffects[static_cast<std::size_t>(look)], transform().position(),
+                                    eng::Quat{}, &object());
 
     comboCount = 0;
     comboSum = 0;
@@ -131,6 +131,7 @@ void PlayerController::Awake() {
                          {"comboWaitTime", comboWaitTime},
                          {"comboBreaked", comboBreaked},
                          {"comboExplosionAbility", comboExplosionAbility},
+                         {"look", abilityLook ? abilityLook->name() : std::string()},
                          {"gameOver", gameOver},
                          {"hasQuit", hasQuit},
                          {"isPaused", isPaused}};

@@ -19,6 +19,7 @@
 namespace eng {
 struct AudioClip;
 class Collider;
+class Object;
 class ParticleSystem;
 class RigidBody2D;
 class TrailRenderer;
@@ -86,6 +87,8 @@ public:
     bool hasQuit = false;
     /// Set by the game controller on pause and resume; read by the challenge trackers.
     bool isPaused = false;
+    /// The equipped ability's look, made under the body at its creation.
+    eng::Ref<eng::Object> abilityLook;
 
     // ---- collaborators (found at creation; any may be absent) ----
     eng::Ref<GameController> gameCont;

@@ -1,0 +1,272 @@
+// The equipped abilities in real runs of the shipped game: equipped as the shop equips (the game
+// controller's SetAbility), the run started at the start button, enemies smashed by the finger.
+// Each index shows its look on the body; the health refill at the 150th kill, the combo blast from
+// the 4th kill of a combo, the fire-marked enemies' bursts, the knights' shadows and the electric
+// chain each do what they do in the run.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "audio_capture.h"
+#include "run_game.h"
+
+namespace {
+
+constexpr const char* kFrame = "0.02";
+
+std::vector<std::string> Args(const std::string& tag, int seed) {
+    return {"--scene",      "1",    "--seed",     std::to_string(seed),
+            "--frame-step", kFrame, "--data-dir", FreshDir(tag)};
+}
+
+std::string Equip(int index) {
+    return "set game.call SetAbility " + std::to_string(index) + "\n";
+}
+
+/// From launch: the finger holds the start button until the run is on, then the camera is held
+/// still so that world points keep their viewport places.
+std::string StartRun(const std::vector<std::string>& args) {
+    static const UiPoint start = MenuButton(args, kStartButton);
+    return "wait " + std::to_string(kMenuShown) + "\n" + HoldStart(start) + "wait 2.4\nset camera.hold 0\n";
+}
+
+/// The enemies gather round the parked body (their blows do not hurt it meanwhile: a test setting,
+/// so the crowd grows big), then the whole crowd is struck at once (the driver's crowd smash: each
+/// enemy takes the body's hit as if smashed). Dumps just before and just after the strike.
+std::string CrowdStruck(float gather) {
+    return Move(0, 12) + "set player.immortal 1\nwait " + std::to_string(gather) +
+           "\ndump\nset spawn.throw 0 200\nframes 1\ndump\n";
+}
+
+int Kills(const nlohmann::json& d) {
+    return d["gameController"]["killSum"];
+}
+int ByEnemies(const nlohmann::json& d) {
+    return d["gameController"]["killSumByEnemies"];
+}
+int PlayerKills(const nlohmann::json& d) {
+    return Kills(d) - ByEnemies(d);
+}
+int Effect(const nlohmann::json& d, const char* field) {
+    return d.contains("effects") ? d["effects"][field].get<int>() : 0;
+}
+
+nlohmann::json PlayerTemplate() {
+    std::ifstream in(std::string(BB_TEST_SOURCE_DIR) + "/data/templates/player/Player.json");
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+// ---------------------------------------------------------------- the looks and the dispatch
+
+TEST(AbilitiesRun, EachIndexShowsItsLookOnTheBodyAndGoesWhereItsEffectLives) {
+    const nlohmann::json player = PlayerTemplate();
+    nlohmann::json looks;
+    for (const auto& c : player["components"])
+        if (c["type"] == "PlayerController") looks = c["abilityEffects"];
+    ASSERT_EQ(looks.size(), 11u);
+    for (int index = 0; index <= 10; ++index) {
+        SCOPED_TRACE("ability " + std::to_string(index));
+        const std::vector<std::string> args = Args("abilities-look", 3);
+        GameRun r = RunGame(args, Equip(index) + StartRun(args) + "dump\n");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::vector<nlohmann::json> d = Dumps(r.out);
+        ASSERT_EQ(d.size(), 1u);
+        ASSERT_EQ(d[0]["ui"]["screen"], "run");
+        EXPECT_EQ(d[0]["player"]["look"], looks[static_cast<std::size_t>(index)]);
+        const bool forEnemies = index == 1 || index == 3 || index == 4 || (index >= 6 && index <= 10);
+        EXPECT_EQ(d[0]["spawner"]["abilityIndex"], forEnemies ? index : -1);
+        EXPECT_EQ(d[0]["gameController"]["healthAbilityOn"], index == 2);
+        EXPECT_EQ(d[0]["player"]["comboExplosionAbility"], index == 5);
+        EXPECT_EQ(d[0]["gameController"]["savedRecord"]["activeAbility"], index) << "the equip is saved";
+    }
+}
+
+// ---------------------------------------------------------------- 2: health
+
+TEST(AbilitiesRun, HealthRefillsTheLifeAtTheHundredFiftiethKill) {
+    // The stream at its fastest; the crowd is struck down every second until 150 have fallen, and
+    // one blow lands in between.
+    const std::vector<std::string> args = Args("abilities-health", 5);
+    std::string script = Equip(2) + "set spawn.maxtime 1\n" + StartRun(args) + Move(0, 12) + "dump\n";
+    for (int i = 0; i < 230; ++i) {
+        if (i == 170) script += "set player.lifeloss 12 0\n";
+        script += "wait 1\nset spawn.throw 0 200\nframes 1\ndump\n";
+    }
+    GameRun r = RunGame(args, script, 60);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<nlohmann::json> d = Dumps(r.out);
+    ASSERT_GE(d.size(), 2u);
+    std::size_t crossed = 0;
+    for (std::size_t i = 1; i < d.size() && !crossed; ++i)
+        if (Kills(d[i]) >= 150) crossed = i;
+    ASSERT_GT(crossed, 0u) << "150 kills in the run; " << Kills(d.back()) << " at the end";
+    const nlohmann::json &before = d[crossed - 1], &after = d[crossed];
+    ASSERT_LT(before["player"]["life"].get<float>(), 40) << "hurt before the 150th kill";
+    EXPECT_FALSE(before["gameController"]["lifeFilled"]);
+    EXPECT_EQ(after["player"]["life"].get<float>(), 40);
+    EXPECT_TRUE(after["gameController"]["lifeFilled"]);
+    EXPECT_EQ(Started(after, "healthUp") - Started(before, "healthUp"), 1);
+    EXPECT_EQ(Started(before, "healthUp"), 0) << "no refill before";
+}
+
+// ---------------------------------------------------------------- 5: combo blast
+
+TEST(AbilitiesRun, TheComboBlastGoesOffAtEachKillOfAComboFromTheFourthOn) {
+    for (int index : {5, 0}) {
+        SCOPED_TRACE("ability " + std::to_string(index));
+        const std::vector<std::string> args = Args("abilities-combo", 7);
+        GameRun r = RunGame(args, Equip(index) + "set spawn.maxtime 1\n" + StartRun(args) + CrowdStruck(12) +
+                                      "wait 1\ndump\n");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::vector<nlohmann::json> d = Dumps(r.out);
+        ASSERT_EQ(d.size(), 3u);
+        const int struck = Kills(d[1]) - Kills(d[0]);
+        ASSERT_GE(struck, 5) << "a crowd";
+        EXPECT_EQ(d[1]["player"]["comboCount"].get<int>(), PlayerKills(d[1]) - PlayerKills(d[0]));
+        const int blasts = Effect(d[2], "explosionsMade") - Effect(d[0], "explosionsMade");
+        const int bangs = Started(d[2], "comboBomb") - Started(d[0], "comboBomb");
+        if (index == 5) {
+            // The combo's kills in one frame: a blast on the 4th and every one after.
+            EXPECT_EQ(blasts, PlayerKills(d[1]) - PlayerKills(d[0]) - 3);
+            EXPECT_GE(bangs, 1);
+            EXPECT_LE(bangs, blasts);
+            EXPECT_GE(Effect(d[1], "shockRings"), 1) << "each blast shows its ring";
+        } else {
+            EXPECT_EQ(blasts, 0);
+            EXPECT_EQ(bangs, 0);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- 8: fire
+
+TEST(AbilitiesRun, FireMarkedEnemiesBurstIntoBurningFragmentsThatBurnOut) {
+    const std::vector<std::string> args = Args("abilities-fire", 4);
+    GameRun r = RunGame(
+        args, Equip(8) + "set spawn.maxtime 1\n" + StartRun(args) + CrowdStruck(14) + "wait 4.5\ndump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<nlohmann::json> d = Dumps(r.out);
+    ASSERT_EQ(d.size(), 3u);
+    int marked = 0, run = 0;
+    for (const nlohmann::json& e : d[0]["enemies"]) {
+        if (e["isEscaping"] || e["isHit"]) continue;  // the menu's scenery, sent off at the start
+        ++run;
+        EXPECT_EQ(e["abilityIndex"], 8);
+        marked += e["isFireAbilityActive"].get<bool>();
+    }
+    ASSERT_GE(run, 8) << "a crowd";
+    ASSERT_GE(marked, 1) << "about 15 in 100 are marked";
+    EXPECT_LE(marked, run / 2);
+    // Each marked one bursts into 10 to 14 fragments and is gone in the frame of the hit.
+    const int fragments = Effect(d[1], "fireDebrisMade") - Effect(d[0], "fireDebrisMade");
+    EXPECT_GE(fragments, 10 * marked);
+    EXPECT_LE(fragments, 14 * marked);
+    EXPECT_EQ(Effect(d[1], "fireDebris"), fragments);
+    EXPECT_GE(Started(d[1], "FireBall") - Started(d[0], "FireBall"), 1);
+    for (const nlohmann::json& e : d[1]["enemies"])
+        EXPECT_FALSE(e["isFireAbilityActive"]) << "burst and gone";
+    EXPECT_EQ(Effect(d[2], "fireDebris"), 0) << "every fragment burned out after 3 or 4 s";
+}
+
+// ---------------------------------------------------------------- 9: shadow
+
+/// Viewport fraction of the world x `x` with the camera where the dump has it.
+float ViewXAt(const nlohmann::json& dump, float x) {
+    return (x - dump["camera"]["position"][0].get<float>()) / 280 + 0.5f;
+}
+
+TEST(AbilitiesRun, ASmashedKnightLeavesAShadowThatDivesAndBlowsUp) {
+    // One knight comes in; a probe run finds it, the real one swipes across it from its right.
+    const std::vector<std::string> args = Args("abilities-shadow", 5);
+    const std::string start = Equip(9) + "set spawn.test 0\nset spawn.only 1\n" + StartRun(args) +
+                              Move(60, 20) + "wait 11.5\ndump\n";
+    GameRun probe = RunGame(args, start);
+    ASSERT_EQ(probe.exitCode, 0) << probe.err;
+    const std::vector<nlohmann::json> p = Dumps(probe.out);
+    ASSERT_EQ(p.size(), 1u);
+    float kx = 0;
+    bool found = false;
+    for (const auto& e : p[0]["enemies"])
+        if (!e["isEscaping"].get<bool>()) {
+            kx = e["position"][0];
+            found = true;
+        }
+    ASSERT_TRUE(found) << p[0].dump();
+
+    std::string script = start;
+    char line[64];
+    for (float x = kx + 25; x > kx - 50; x -= 13) {
+        std::snprintf(line, sizeof line, "move %.4f %.4f\n", ViewXAt(p[0], x), ViewY(12));
+        script += line + std::string(x == kx + 25 ? "wait 0.1\n" : "frames 1\n");
+    }
+    script += "dump\n" + Repeat("frames 3\ndump\n", 80);
+    GameRun r = RunGame(args, script);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<nlohmann::json> d = Dumps(r.out);
+    ASSERT_EQ(d.size(), 82u);
+    const nlohmann::json& swiped = d[1];
+    ASSERT_EQ(PlayerKills(swiped), 1) << "the swipe smashed the knight";
+    EXPECT_EQ(Effect(swiped, "shadowsMade"), 1);
+    for (const auto& e : swiped["enemies"])
+        EXPECT_TRUE(e["isEscaping"]) << "the knight did not fall as a body";
+    EXPECT_EQ(Started(swiped, "ShadowRise"), 1);
+
+    bool rose = false, dived = false;
+    std::size_t blast = 0;
+    for (std::size_t i = 1; i < d.size() && !blast; ++i) {
+        SCOPED_TRACE("dump " + std::to_string(i));
+        const auto& shadows = d[i]["effects"]["shadows"];
+        if (shadows.empty()) {
+            blast = i;
+            break;
+        }
+        const auto& s = shadows[0];
+        const float y = s["position"][1];
+        if (!s["hasTurnedBack"]) {
+            rose = rose || y > 70;  // up through the gallery without blowing up
+        } else {
+            dived = true;
+            EXPECT_GE(s["targetX"].get<float>(), -270);
+            EXPECT_LT(s["targetX"].get<float>(), 270);
+        }
+    }
+    EXPECT_TRUE(rose);
+    EXPECT_TRUE(dived);
+    ASSERT_GT(blast, 0u) << "it came down";
+    const nlohmann::json& after = d[blast];
+    EXPECT_EQ(Effect(after, "shadowBlasts"), 1);
+    EXPECT_EQ(Effect(after, "explosionsMade"), 1);
+    EXPECT_EQ(Started(after, "ShadowBlast"), 1);
+    EXPECT_EQ(after["player"]["life"], d[blast - 1]["player"]["life"]) << "the blast never hurts the body";
+    EXPECT_EQ(PlayerKills(d.back()), 1);
+}
+
+// ---------------------------------------------------------------- 10: electric
+
+TEST(AbilitiesRun, SmashedEnemiesElectrocuteTheirNeighboursInAChain) {
+    for (int index : {10, 0}) {
+        SCOPED_TRACE("ability " + std::to_string(index));
+        const std::vector<std::string> args = Args("abilities-electric", 8);
+        GameRun r = RunGame(args, Equip(index) + "set spawn.maxtime 1\n" + StartRun(args) + CrowdStruck(14));
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::vector<nlohmann::json> d = Dumps(r.out);
+        ASSERT_EQ(d.size(), 2u);
+        const int struck = Kills(d[1]) - Kills(d[0]);
+        ASSERT_GE(struck, 5) << "a crowd";
+        const int chained = ByEnemies(d[1]) - ByEnemies(d[0]);
+        const int shocks = Started(d[1], "ElectricShock") - Started(d[0], "ElectricShock");
+        if (index == 10) {
+            EXPECT_GT(chained, 0) << "the first smashed takes its neighbours along";
+            EXPECT_GE(shocks, 1);
+        } else {
+            EXPECT_EQ(chained, 0) << "without the ability every one is the player's";
+            EXPECT_EQ(shocks, 0);
+        }
+    }
+}
+
+}  // namespace
