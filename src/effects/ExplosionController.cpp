@@ -14,14 +14,13 @@ namespace {
 
 const bool kRegistered = eng::RegisterComponent<ExplosionController>("ExplosionController");
 
-constexpr float kShakeTime = 0.25f;
-
 }  // namespace
 
 void ExplosionController::Settings(eng::SettingsVisitor& s) {
     s("circular", circular);
     s("debris", debris);
     s("explodeOnAwake", explodeOnAwake);
+    s("shakeTime", shakeTime);
 }
 
 void ExplosionController::Awake() {
@@ -46,7 +45,7 @@ eng::Vec2 ExplosionController::DebrisForce(bool circular, eng::Random& random) {
 void ExplosionController::StartExplosion() {
     eng::World& w = world();
     ++EffectsDump::In(w).explosionsMade;
-    if (auto* camera = w.FindObjectOfType<CameraController>()) camera->TriggerShake(kShakeTime, 0);
+    if (auto* camera = w.FindObjectOfType<CameraController>()) camera->TriggerShake(shakeTime, 0);
 
     std::vector<eng::ParticleSystem*> effects;
     object().GetComponentsInChildren(effects);

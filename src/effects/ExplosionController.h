@@ -15,6 +15,8 @@ public:
     /// One fragment; it carries a dynamic physics body.
     eng::TemplateRef debris;
     bool explodeOnAwake = false;
+    /// Seconds the camera shakes.
+    float shakeTime = 0.25f;
 
     void Settings(eng::SettingsVisitor& s) override;
     void Awake() override;

@@ -1,10 +1,16 @@
 #include "effects/ShockwaveScript.h"
 
 #include "platform/Object.h"
+#include "platform/Settings.h"
 #include "platform/World.h"
 
 namespace {
 const bool kRegistered = eng::RegisterComponent<ShockwaveScript>("ShockwaveScript");
+}
+
+void ShockwaveScript::Settings(eng::SettingsVisitor& s) {
+    s("fullScale", fullScale);
+    s("growth", growth);
 }
 
 void ShockwaveScript::Start() {
@@ -13,8 +19,8 @@ void ShockwaveScript::Start() {
 
 eng::Routine ShockwaveScript::Shock() {
     eng::Clock& clock = world().clock();
-    while (transform().localScale().x < kFullScale) {
-        const float grow = kGrowth * clock.deltaTime() * clock.timeScale();
+    while (transform().localScale().x < fullScale) {
+        const float grow = growth * clock.deltaTime() * clock.timeScale();
         const eng::Vec3 s = transform().localScale();
         transform().SetLocalScale({s.x + grow, s.y + grow, s.z});
         co_await eng::NextFrame();

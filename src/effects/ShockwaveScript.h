@@ -6,9 +6,13 @@
 
 class ShockwaveScript : public eng::Component {
 public:
-    static constexpr float kFullScale = 50;
-    static constexpr float kGrowth = 100;
+    // ---- scene settings ----
+    /// The horizontal scale at which the ring is removed.
+    float fullScale = 50;
+    /// Scale added per second of frame step, times the time scale.
+    float growth = 100;
 
+    void Settings(eng::SettingsVisitor& s) override;
     void Start() override;
     eng::Routine Shock();
 };
