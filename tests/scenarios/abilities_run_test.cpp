@@ -35,8 +35,9 @@ std::string StartRun(const std::vector<std::string>& args) {
 }
 
 /// The enemies gather round the parked body (their blows do not hurt it meanwhile: a test setting,
-/// so the crowd grows big), then the whole crowd is struck at once (the driver's crowd smash: each
-/// enemy takes the body's hit as if smashed). Dumps just before and just after the strike.
+/// so the crowd grows big), then the whole crowd is struck at once, more than one finger could
+/// (the driver's crowd smash: each enemy takes the body's hit as if smashed). Dumps just before
+/// and just after the strike.
 std::string CrowdStruck(float gather) {
     return Move(0, 12) + "set player.immortal 1\nwait " + std::to_string(gather) +
            "\ndump\nset spawn.throw 0 200\nframes 1\ndump\n";
@@ -247,23 +248,41 @@ TEST(AbilitiesRun, ASmashedKnightLeavesAShadowThatDivesAndBlowsUp) {
 
 // ---------------------------------------------------------------- 10: electric
 
-TEST(AbilitiesRun, SmashedEnemiesElectrocuteTheirNeighboursInAChain) {
+TEST(AbilitiesRun, ASwipeElectrocutesTheNeighboursOfTheSmashedInAChain) {
+    // The same run with and without the ability: a crowd gathers round the parked body (which
+    // their blows do not hurt meanwhile), then the finger swipes along the ground and back along
+    // the gallery, under and over the body.
     for (int index : {10, 0}) {
         SCOPED_TRACE("ability " + std::to_string(index));
-        const std::vector<std::string> args = Args("abilities-electric", 8);
-        GameRun r = RunGame(args, Equip(index) + "set spawn.maxtime 1\n" + StartRun(args) + CrowdStruck(14));
+        const std::vector<std::string> args = Args("abilities-electric", 3);
+        const std::string start = Equip(index) + "set spawn.maxtime 1\n" + StartRun(args) + Move(0, 20) +
+                                  "set player.immortal 1\nwait 10\ndump\n";
+        GameRun probe = RunGame(args, start);
+        ASSERT_EQ(probe.exitCode, 0) << probe.err;
+        const std::vector<nlohmann::json> p = Dumps(probe.out);
+        ASSERT_EQ(p.size(), 1u);
+        const float bx = p[0]["player"]["position"][0];
+        std::string script = start;
+        char line[64];
+        for (float y : {12.f, 76.f})
+            for (int dir : {1, -1})
+                for (float x = bx - 70 * dir; x * dir < (bx + 70 * dir) * dir; x += 13 * dir) {
+                    std::snprintf(line, sizeof line, "move %.4f %.4f\nframes 1\n", ViewXAt(p[0], x),
+                                  ViewY(y));
+                    script += line;
+                }
+        GameRun r = RunGame(args, script + "dump\n");
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const std::vector<nlohmann::json> d = Dumps(r.out);
         ASSERT_EQ(d.size(), 2u);
-        const int struck = Kills(d[1]) - Kills(d[0]);
-        ASSERT_GE(struck, 5) << "a crowd";
-        const int chained = ByEnemies(d[1]) - ByEnemies(d[0]);
-        const int shocks = Started(d[1], "ElectricShock") - Started(d[0], "ElectricShock");
+        const nlohmann::json& end = d.back();
+        const int shocks = Started(end, "ElectricShock");
         if (index == 10) {
-            EXPECT_GT(chained, 0) << "the first smashed takes its neighbours along";
+            EXPECT_GE(PlayerKills(end), 1);
+            EXPECT_GE(ByEnemies(end), 1) << "a smashed one took a neighbour along";
             EXPECT_GE(shocks, 1);
         } else {
-            EXPECT_EQ(chained, 0) << "without the ability every one is the player's";
+            EXPECT_EQ(ByEnemies(end), 0) << "without the ability every one is the player's";
             EXPECT_EQ(shocks, 0);
         }
     }
