@@ -1,8 +1,9 @@
 // The equipped abilities in real runs of the shipped game: equipped as the shop equips (the game
-// controller's SetAbility), the run started at the start button, enemies smashed by the finger.
-// Each index shows its look on the body; the health refill at the 150th kill, the combo blast from
-// the 4th kill of a combo, the fire-marked enemies' bursts, the knights' shadows and the electric
-// chain each do what they do in the run.
+// controller's SetAbility), the run started at the start button, enemies smashed by the finger's
+// swipes (or, where a run needs more kills than a finger makes in a test's time, struck all at once
+// by the driver's crowd smash). Each index shows its look on the body; the health refill at the
+// 150th kill, the combo blast from the 4th kill of a combo, the fire-marked enemies' bursts, the
+// knights' shadows and the electric chain each do what they do in the run.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -59,6 +60,38 @@ int Effect(const nlohmann::json& d, const char* field) {
 nlohmann::json PlayerTemplate() {
     std::ifstream in(std::string(BB_TEST_SOURCE_DIR) + "/data/templates/player/Player.json");
     return nlohmann::json::parse(in, nullptr, false);
+}
+
+/// Viewport fraction of the world x `x` with the camera where the dump has it.
+float ViewXAt(const nlohmann::json& dump, float x) {
+    return (x - dump["camera"]["position"][0].get<float>()) / 280 + 0.5f;
+}
+
+/// A crowd gathers round the body parked from the start (their blows do not hurt it meanwhile,
+/// a test setting, so that it lasts); a probe run of `start` (ending in a dump) tells where the
+/// body and the camera are, and the finger then swipes along the ground under the body and back,
+/// then along the gallery over it and back. The dumps of the run: after `start`, after the swipes.
+std::vector<nlohmann::json> GatherThenSwipe(const std::vector<std::string>& args, const std::string& start) {
+    GameRun probe = RunGame(args, start);
+    EXPECT_EQ(probe.exitCode, 0) << probe.err;
+    const std::vector<nlohmann::json> p = Dumps(probe.out);
+    if (p.size() != 1) return {};
+    const float bx = p[0]["player"]["position"][0];
+    std::string script = start;
+    char line[64];
+    for (float y : {12.f, 76.f})
+        for (int dir : {1, -1})
+            for (float x = bx - 70 * dir; x * dir < (bx + 70 * dir) * dir; x += 13 * dir) {
+                std::snprintf(line, sizeof line, "move %.4f %.4f\nframes 1\n", ViewXAt(p[0], x), ViewY(y));
+                script += line;
+            }
+    GameRun r = RunGame(args, script + "dump\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return Dumps(r.out);
+}
+
+std::string Gather(float seconds) {
+    return Move(0, 20) + "set player.immortal 1\nwait " + std::to_string(seconds) + "\ndump\n";
 }
 
 // ---------------------------------------------------------------- the looks and the dispatch
@@ -119,23 +152,24 @@ TEST(AbilitiesRun, HealthRefillsTheLifeAtTheHundredFiftiethKill) {
 TEST(AbilitiesRun, TheComboBlastGoesOffAtEachKillOfAComboFromTheFourthOn) {
     for (int index : {5, 0}) {
         SCOPED_TRACE("ability " + std::to_string(index));
-        const std::vector<std::string> args = Args("abilities-combo", 7);
-        GameRun r = RunGame(args, Equip(index) + "set spawn.maxtime 1\n" + StartRun(args) + CrowdStruck(12) +
-                                      "wait 1\ndump\n");
-        ASSERT_EQ(r.exitCode, 0) << r.err;
-        const std::vector<nlohmann::json> d = Dumps(r.out);
-        ASSERT_EQ(d.size(), 3u);
-        const int struck = Kills(d[1]) - Kills(d[0]);
-        ASSERT_GE(struck, 5) << "a crowd";
-        EXPECT_EQ(d[1]["player"]["comboCount"].get<int>(), PlayerKills(d[1]) - PlayerKills(d[0]));
-        const int blasts = Effect(d[2], "explosionsMade") - Effect(d[0], "explosionsMade");
-        const int bangs = Started(d[2], "comboBomb") - Started(d[0], "comboBomb");
+        const std::vector<std::string> args = Args("abilities-combo", 5);
+        const std::vector<nlohmann::json> d =
+            GatherThenSwipe(args, Equip(index) + "set spawn.maxtime 1\n" + StartRun(args) + Gather(16));
+        ASSERT_EQ(d.size(), 2u);
+        ASSERT_EQ(Kills(d[0]), 0);
+        const nlohmann::json& end = d[1];
+        // Every kill of the swipe, the blasts' own too, is one combo (all within 2 s).
+        const int combo = end["player"]["comboCount"];
+        EXPECT_EQ(combo, Kills(end));
+        const int blasts = Effect(end, "explosionsMade");
+        const int bangs = Started(end, "comboBomb");
         if (index == 5) {
-            // The combo's kills in one frame: a blast on the 4th and every one after.
-            EXPECT_EQ(blasts, PlayerKills(d[1]) - PlayerKills(d[0]) - 3);
+            ASSERT_GE(combo, 4) << "the swipe smashed four in a row";
+            EXPECT_EQ(blasts, combo - 3) << "a blast at the 4th kill and at every one after";
             EXPECT_GE(bangs, 1);
-            EXPECT_LE(bangs, blasts);
-            EXPECT_GE(Effect(d[1], "shockRings"), 1) << "each blast shows its ring";
+            EXPECT_LE(bangs, blasts) << "blasts in one frame share their bang";
+            EXPECT_GE(ByEnemies(end), 1) << "a blast took an enemy within its reach";
+            EXPECT_GE(Effect(end, "shockRings"), 1) << "the blast's ring";
         } else {
             EXPECT_EQ(blasts, 0);
             EXPECT_EQ(bangs, 0);
@@ -174,11 +208,6 @@ TEST(AbilitiesRun, FireMarkedEnemiesBurstIntoBurningFragmentsThatBurnOut) {
 }
 
 // ---------------------------------------------------------------- 9: shadow
-
-/// Viewport fraction of the world x `x` with the camera where the dump has it.
-float ViewXAt(const nlohmann::json& dump, float x) {
-    return (x - dump["camera"]["position"][0].get<float>()) / 280 + 0.5f;
-}
 
 TEST(AbilitiesRun, ASmashedKnightLeavesAShadowThatDivesAndBlowsUp) {
     // One knight comes in; a probe run finds it, the real one swipes across it from its right.
@@ -249,31 +278,12 @@ TEST(AbilitiesRun, ASmashedKnightLeavesAShadowThatDivesAndBlowsUp) {
 // ---------------------------------------------------------------- 10: electric
 
 TEST(AbilitiesRun, ASwipeElectrocutesTheNeighboursOfTheSmashedInAChain) {
-    // The same run with and without the ability: a crowd gathers round the parked body (which
-    // their blows do not hurt meanwhile), then the finger swipes along the ground and back along
-    // the gallery, under and over the body.
+    // The same run with and without the ability.
     for (int index : {10, 0}) {
         SCOPED_TRACE("ability " + std::to_string(index));
         const std::vector<std::string> args = Args("abilities-electric", 3);
-        const std::string start = Equip(index) + "set spawn.maxtime 1\n" + StartRun(args) + Move(0, 20) +
-                                  "set player.immortal 1\nwait 10\ndump\n";
-        GameRun probe = RunGame(args, start);
-        ASSERT_EQ(probe.exitCode, 0) << probe.err;
-        const std::vector<nlohmann::json> p = Dumps(probe.out);
-        ASSERT_EQ(p.size(), 1u);
-        const float bx = p[0]["player"]["position"][0];
-        std::string script = start;
-        char line[64];
-        for (float y : {12.f, 76.f})
-            for (int dir : {1, -1})
-                for (float x = bx - 70 * dir; x * dir < (bx + 70 * dir) * dir; x += 13 * dir) {
-                    std::snprintf(line, sizeof line, "move %.4f %.4f\nframes 1\n", ViewXAt(p[0], x),
-                                  ViewY(y));
-                    script += line;
-                }
-        GameRun r = RunGame(args, script + "dump\n");
-        ASSERT_EQ(r.exitCode, 0) << r.err;
-        const std::vector<nlohmann::json> d = Dumps(r.out);
+        const std::vector<nlohmann::json> d =
+            GatherThenSwipe(args, Equip(index) + "set spawn.maxtime 1\n" + StartRun(args) + Gather(10));
         ASSERT_EQ(d.size(), 2u);
         const nlohmann::json& end = d.back();
         const int shocks = Started(end, "ElectricShock");
@@ -282,6 +292,7 @@ TEST(AbilitiesRun, ASwipeElectrocutesTheNeighboursOfTheSmashedInAChain) {
             EXPECT_GE(ByEnemies(end), 1) << "a smashed one took a neighbour along";
             EXPECT_GE(shocks, 1);
         } else {
+            EXPECT_GE(PlayerKills(end), 1);
             EXPECT_EQ(ByEnemies(end), 0) << "without the ability every one is the player's";
             EXPECT_EQ(shocks, 0);
         }
