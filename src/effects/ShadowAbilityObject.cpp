@@ -58,13 +58,15 @@ eng::Routine ShadowAbilityObject::Movement() {
 
     if (rig) rig->SetLinearDrag(brakeDrag);
     targetX = static_cast<float>(w.random().Range(-targetRange, targetRange));
+    const eng::Vec2 target{targetX, diveFloor};
+    eng::Vec2 direction = target - transform().position().xy();
     co_await eng::Seconds(brakeTime);
 
     if (rig) rig->SetLinearDrag(0);
     hasTurnedBack = true;
     while (transform().position().y > diveFloor) {
-        const eng::Vec2 direction = eng::Vec2{targetX, diveFloor} - transform().position().xy();
         if (rig) rig->AddForce(direction.Normalized() * diveForce);
+        direction = target - transform().position().xy();
         co_await eng::NextFrame();
     }
     // Below the floor it keeps falling; the arena's boundary takes it.
