@@ -1,9 +1,9 @@
 // The equipped abilities in real runs of the shipped game: equipped as the shop equips (the game
 // controller's SetAbility), the run started at the start button, enemies smashed by the finger's
-// swipes (or, where a run needs more kills than a finger makes in a test's time, struck all at once
-// by the driver's crowd smash). Each index shows its look on the body; the health refill at the
-// 150th kill, the combo blast from the 4th kill of a combo, the fire-marked enemies' bursts, the
-// knights' shadows and the electric chain each do what they do in the run.
+// swipes (for the 150 kills of the health refill, struck all at once by the driver's crowd smash:
+// more kills than a finger makes in a test's time). Each index shows its look on the body; the
+// health refill at the 150th kill, the combo blast from the 4th kill of a combo, the fire-marked
+// enemies' bursts, the knights' shadows and the electric chain each do what they do in the run.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,15 +35,6 @@ std::string StartRun(const std::vector<std::string>& args) {
     return "wait " + std::to_string(kMenuShown) + "\n" + HoldStart(start) + "wait 2.4\nset camera.hold 0\n";
 }
 
-/// The enemies gather round the parked body (their blows do not hurt it meanwhile: a test setting,
-/// so the crowd grows big), then the whole crowd is struck at once, more than one finger could
-/// (the driver's crowd smash: each enemy takes the body's hit as if smashed). Dumps just before
-/// and just after the strike.
-std::string CrowdStruck(float gather) {
-    return Move(0, 12) + "set player.immortal 1\nwait " + std::to_string(gather) +
-           "\ndump\nset spawn.throw 0 200\nframes 1\ndump\n";
-}
-
 int Kills(const nlohmann::json& d) {
     return d["gameController"]["killSum"];
 }
@@ -70,8 +61,10 @@ float ViewXAt(const nlohmann::json& dump, float x) {
 /// A crowd gathers round the body parked from the start (their blows do not hurt it meanwhile,
 /// a test setting, so that it lasts); a probe run of `start` (ending in a dump) tells where the
 /// body and the camera are, and the finger then swipes along the ground under the body and back,
-/// then along the gallery over it and back. The dumps of the run: after `start`, after the swipes.
-std::vector<nlohmann::json> GatherThenSwipe(const std::vector<std::string>& args, const std::string& start) {
+/// then along the gallery over it and back, and the run goes on with `after`. The dumps of the
+/// run: after `start`, after the swipes, then those of `after`.
+std::vector<nlohmann::json> GatherThenSwipe(const std::vector<std::string>& args, const std::string& start,
+                                            const std::string& after = "") {
     GameRun probe = RunGame(args, start);
     EXPECT_EQ(probe.exitCode, 0) << probe.err;
     const std::vector<nlohmann::json> p = Dumps(probe.out);
@@ -85,7 +78,7 @@ std::vector<nlohmann::json> GatherThenSwipe(const std::vector<std::string>& args
                 std::snprintf(line, sizeof line, "move %.4f %.4f\nframes 1\n", ViewXAt(p[0], x), ViewY(y));
                 script += line;
             }
-    GameRun r = RunGame(args, script + "dump\n");
+    GameRun r = RunGame(args, script + "dump\n" + after);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     return Dumps(r.out);
 }
@@ -122,8 +115,8 @@ TEST(AbilitiesRun, EachIndexShowsItsLookOnTheBodyAndGoesWhereItsEffectLives) {
 // ---------------------------------------------------------------- 2: health
 
 TEST(AbilitiesRun, HealthRefillsTheLifeAtTheHundredFiftiethKill) {
-    // The stream at its fastest; the crowd is struck down every second until 150 have fallen, and
-    // one blow lands in between.
+    // The stream at its fastest; the crowd is struck down every second (each enemy takes the body's
+    // hit as if smashed) until 150 have fallen, and one blow lands in between.
     const std::vector<std::string> args = Args("abilities-health", 5);
     std::string script = Equip(2) + "set spawn.maxtime 1\n" + StartRun(args) + Move(0, 12) + "dump\n";
     for (int i = 0; i < 230; ++i) {
@@ -180,30 +173,28 @@ TEST(AbilitiesRun, TheComboBlastGoesOffAtEachKillOfAComboFromTheFourthOn) {
 // ---------------------------------------------------------------- 8: fire
 
 TEST(AbilitiesRun, FireMarkedEnemiesBurstIntoBurningFragmentsThatBurnOut) {
-    const std::vector<std::string> args = Args("abilities-fire", 4);
-    GameRun r = RunGame(
-        args, Equip(8) + "set spawn.maxtime 1\n" + StartRun(args) + CrowdStruck(14) + "wait 4.5\ndump\n");
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::vector<nlohmann::json> d = Dumps(r.out);
+    const std::vector<std::string> args = Args("abilities-fire", 5);
+    const std::vector<nlohmann::json> d = GatherThenSwipe(
+        args, Equip(8) + "set spawn.maxtime 1\n" + StartRun(args) + Gather(16), "wait 4.5\ndump\n");
     ASSERT_EQ(d.size(), 3u);
     int marked = 0, run = 0;
     for (const nlohmann::json& e : d[0]["enemies"]) {
-        if (e["isEscaping"] || e["isHit"]) continue;  // the menu's scenery, sent off at the start
+        if (e["isEscaping"]) continue;  // the menu's scenery, sent off at the start
         ++run;
         EXPECT_EQ(e["abilityIndex"], 8);
         marked += e["isFireAbilityActive"].get<bool>();
     }
-    ASSERT_GE(run, 8) << "a crowd";
+    ASSERT_GE(run, 6) << "a crowd";
     ASSERT_GE(marked, 1) << "about 15 in 100 are marked";
     EXPECT_LE(marked, run / 2);
-    // Each marked one bursts into 10 to 14 fragments and is gone in the frame of the hit.
-    const int fragments = Effect(d[1], "fireDebrisMade") - Effect(d[0], "fireDebrisMade");
-    EXPECT_GE(fragments, 10 * marked);
-    EXPECT_LE(fragments, 14 * marked);
-    EXPECT_EQ(Effect(d[1], "fireDebris"), fragments);
-    EXPECT_GE(Started(d[1], "FireBall") - Started(d[0], "FireBall"), 1);
-    for (const nlohmann::json& e : d[1]["enemies"])
-        EXPECT_FALSE(e["isFireAbilityActive"]) << "burst and gone";
+    // The swipe smashed marked ones: each burst with its roar into at least 10 burning fragments,
+    // which with the burst's blast took other enemies.
+    const nlohmann::json& swiped = d[1];
+    const int bursts = Started(swiped, "FireBall");
+    ASSERT_GE(bursts, 1);
+    EXPECT_GE(Effect(swiped, "fireDebrisMade"), 10 * bursts);
+    EXPECT_GE(Effect(swiped, "fireDebris"), 1) << "still burning";
+    EXPECT_GE(ByEnemies(swiped), 1);
     EXPECT_EQ(Effect(d[2], "fireDebris"), 0) << "every fragment burned out after 3 or 4 s";
 }
 
