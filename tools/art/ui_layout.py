@@ -255,9 +255,9 @@ def badge(name, caption_children):
     return {"name": name, "components": [rt((0, 0), (130, 143)), img("ui_level_badge")], "children": caption_children}
 
 def level_group():
-    helper = {"name": "Helper", "components": [stretch(), img(color="#0b0a0eb8", ray=True)], "children": [
+    helper = {"name": "Helper", "components": [stretch(), img(color="#0b0a0ee0", ray=True)], "children": [
         {"name": "Rewards", "components": [rt((0, -150), (900, 300))], "children": [
-            {"name": "Shine", "components": [rt((0, 320), (760, 760)), img("ui_shine")]},
+            {"name": "Shine", "components": [rt((0, 340), (640, 640)), img("ui_shine")]},
             {"name": "Stars", "components": [rt((-190, 0), (300, 100)), img("ui_hud_plate")],
              "children": [{"name": "Icon", "components": [rt((-100, 0), (80, 80)), img("ui_icon_star", preserveAspect=True)]},
                           label("Label", "0", 60, (30, 0), (200, 90), color="#ffe7a0", wrap=False)]},
