@@ -87,13 +87,17 @@ void ShopController::Settings(eng::SettingsVisitor& s) {
 }
 
 void ShopController::Awake() {
-    eng::World& w = world();
-    gameCont = w.FindObjectOfType<GameController>(true);
-    UICont = w.FindObjectOfType<UIController>(true);
-    audioCont = w.FindObjectOfType<AudioController>(true);
+    FindCollaborators();
     countSound = GetComponent<eng::AudioSource>();
     if (starsText) walletColor_ = starsText->color;
-    w.AddDumpSection(this, [this](nlohmann::json& out) { out["shop"] = Figures(); });
+    world().AddDumpSection(this, [this](nlohmann::json& out) { out["shop"] = Figures(); });
+}
+
+void ShopController::FindCollaborators() {
+    eng::World& w = world();
+    if (!gameCont) gameCont = w.FindObjectOfType<GameController>(true);
+    if (!UICont) UICont = w.FindObjectOfType<UIController>(true);
+    if (!audioCont) audioCont = w.FindObjectOfType<AudioController>(true);
 }
 
 AbilityButtonController* ShopController::Entry(int index) const {
@@ -108,6 +112,7 @@ void ShopController::ShowWallet(int amount) {
 // ---------------------------------------------------------------- launch and runs
 
 void ShopController::SetData(int starsAmount, const IntList& ownedAbilities, int active, int e) {
+    FindCollaborators();  // the game controller may have been made after the shop
     stars = starsAmount;
     ShowWallet(stars);
     // The equipped entry restores itself through Equipped, which saves: the launch's one write.

@@ -146,6 +146,7 @@ public:
     nlohmann::json Figures() const;
 
 private:
+    void FindCollaborators();
     AbilityButtonController* Entry(int index) const;
     void ShowWallet(int amount);
 
