@@ -42,8 +42,11 @@ void AbilityButtonController::SetOwned(int state, bool active) {
             if (active) {
                 isActive = true;
                 if (stateButton) stateButton->ChangeState(true);
+                // Under the shop, not this entry: the store may already be hidden at launch, and a
+                // hidden entry runs no routine, so the equipped ability would never be restored.
                 if (shopCont)
-                    StartRoutine(shopCont->Equipped(abilityNumber, IconSprite(), lightColor, false));
+                    shopCont->StartRoutine(
+                        shopCont->Equipped(abilityNumber, IconSprite(), lightColor, false));
             } else if (stateButton) {
                 stateButton->ChangeState(false);
             }
@@ -62,7 +65,7 @@ void AbilityButtonController::SetOwned(int state, bool active) {
 
 void AbilityButtonController::Pressed() {
     if (isOwned && !isActive && shopCont)
-        StartRoutine(shopCont->Equipped(abilityNumber, IconSprite(), lightColor, false));
+        shopCont->StartRoutine(shopCont->Equipped(abilityNumber, IconSprite(), lightColor, false));
 }
 
 void AbilityButtonController::Equip() {
@@ -76,6 +79,9 @@ void AbilityButtonController::Unequip() {
 }
 
 void AbilityButtonController::Buy() {
+    // The confirmation was opened for a wallet that held the price; one that no longer does buys
+    // nothing rather than going below zero.
+    if (!shopCont || shopCont->GetStars() < price) return;
     isOwned = true;
     if (shopCont) shopCont->BuyAbility(abilityNumber, price, IconSprite(), lightColor);
     if (starsTag) starsTag->SetActive(false);

@@ -40,7 +40,8 @@ TEST(ShopTables, LevelsAreTheThresholdsReachedAndThePastEndReadsAsTheLast) {
 // sound, beside a game controller that writes the save file.
 class Store : public SpineTest {
 protected:
-    void Build(const SerializableData& record) {
+    /// `hidden`: the store's window is already hidden when the game controller launches.
+    void Build(const SerializableData& record, bool hidden = false) {
         Seed(record);
         eng::Object* root = world.CreateObject("Store");
         root->SetActive(false);  // settings first, then creation
@@ -52,10 +53,12 @@ protected:
         shop->levelExp = {0, 100, 250, 450, 700, 1000, 1400, 1900, 2500, 3200};
         shop->levelReward = {50, 75, 100, 125, 150, 200, 250, 300, 400};
         shop->starsText = wallet = world.CreateObject("Wallet", root)->AddComponent<eng::Text>();
-        for (int i = 0; i < 11; ++i) entries.push_back(Entry(root, i));
+        eng::Object* window = world.CreateObject("Window", root);
+        for (int i = 0; i < 11; ++i) entries.push_back(Entry(window, i));
         for (auto* e : entries) shop->abilities.emplace_back(e);
         buyButton = world.CreateObject("Buy", root)->AddComponent<BuyButtonController>();
         root->SetActive(true);
+        if (hidden) window->SetActive(false);
         Cast cast;
         cast.shop = false;
         Launch(cast);
@@ -109,6 +112,14 @@ SerializableData Record(int stars, std::vector<int> owned = {2, 1}, int active =
     for (std::size_t i = 0; i < owned.size(); ++i) d.ownedAbilities[i] = owned[i];
     d.activeAbility = active;
     return d;
+}
+
+TEST_F(Store, TheEquippedAbilityIsRestoredAndSavedEvenWithTheStoreHiddenAtLaunch) {
+    Build(Record(0, {2, 2, 1}, 1), true);
+    EXPECT_EQ(watch->Take(), 1);
+    EXPECT_EQ(shop->activeAbility, 1);
+    EXPECT_EQ(gc->data.activeAbility, 1);
+    EXPECT_EQ(ability->activeAbility, 1) << "the ability selector has it too";
 }
 
 TEST_F(Store, AFreshLaunchEquipsThePlainBodyOnceShowsAbilityOneForSaleAndLocksTheRest) {
@@ -215,6 +226,16 @@ TEST_F(Store, APurchaseWithExactlyThePriceSucceedsAndOneStarLessIsRefused) {
     EXPECT_FALSE(ui->canShakeStars) << "the wallet shakes";
     GameSeconds(0.5);
     EXPECT_TRUE(ui->canShakeStars);
+
+    // A confirmation left open while the wallet dropped below the price buys nothing.
+    shop->GiveStars(false, 1, 0);
+    Button(1).TaskOnClick();
+    ASSERT_EQ(buyButton->ability.get(), entries[1]);
+    shop->SpendMoney(1);
+    buyButton->TaskOnClick();
+    EXPECT_EQ(shop->stars, 99);
+    EXPECT_FALSE(entries[1]->isOwned);
+    EXPECT_EQ(State(1), AbilityStateButtonController::kForSale);
 
     shop->GiveStars(false, 1, 0);
     Button(1).TaskOnClick();
