@@ -9,6 +9,8 @@
 #include "core/game_controller_doubles.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/audio_fixture.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
@@ -284,6 +286,47 @@ TEST_F(Store, ALevelUpPutsItsAbilityOnSaleAndItsNewSignGoesWhenTheShopCloses) {
     EXPECT_TRUE(entries[4]->newSign->activeSelf());
     shop->SetNewSigns(false, -1);
     for (auto* e : entries) EXPECT_FALSE(e->newSign->activeSelf());
+}
+
+TEST_F(Store, TheEquippedPreviewTakesTheAbilitysLookColoursAndShadow) {
+    Build(Record(0));
+    for (int i = 0; i < 11; ++i) shop->trailColors.push_back({0.1f * static_cast<float>(i), 0.5f, 0.5f, 1});
+    eng::Object* preview = world.CreateObject("Preview");
+    shop->abilityTrail = world.CreateObject("Trail", preview)->AddComponent<eng::TrailRenderer>();
+    shop->light = world.CreateObject("Light", preview)->AddComponent<eng::UiImage>();
+    shop->activeAbilityImage = world.CreateObject("Icon", preview)->AddComponent<eng::UiImage>();
+    shop->extraTrails = world.CreateObject("Extra", preview);
+    auto* extra = world.CreateObject("One", shop->extraTrails.get())->AddComponent<eng::TrailRenderer>();
+    shop->shadowParticles = world.CreateObject("Shadow", preview);
+    auto* smoke =
+        world.CreateObject("Smoke", shop->shadowParticles.get())->AddComponent<eng::ParticleSystem>();
+    smoke->playOnAwake = false;
+    struct Case {
+        int ability;
+        eng::Color trail, extra;
+        float width;
+        bool shadow;
+    };
+    const eng::Color red{1, 0, 0, 1}, clear = eng::Color::Clear();
+    for (Case c :
+         {Case{1, shop->trailColors[1], clear, 5, false}, Case{4, shop->trailColors[4], red, 10, false},
+          Case{9, clear, clear, 10, true}, Case{2, shop->trailColors[2], clear, 10, false}}) {
+        SCOPED_TRACE(c.ability);
+        const eng::Color light{0.3f, 0.2f, 0.1f, 1};
+        shop->StartRoutine(
+            shop->Equipped(c.ability, {nullptr, "look" + std::to_string(c.ability)}, light, false));
+        EXPECT_EQ(shop->activeAbilityImage->sprite.name, "look" + std::to_string(c.ability));
+        EXPECT_EQ(shop->light->color, light);
+        EXPECT_EQ(shop->abilityTrail->startColor, c.trail);
+        EXPECT_EQ(shop->abilityTrail->endColor, c.trail);
+        EXPECT_EQ(shop->abilityTrail->startWidth, c.width);
+        EXPECT_EQ(extra->startColor, c.extra);
+        EXPECT_EQ(shop->shadowParticles->activeSelf(), c.shadow);
+        if (c.shadow) {
+            EXPECT_TRUE(smoke->isPlaying());
+        }
+        EXPECT_EQ(State(c.ability), AbilityStateButtonController::kEquipped);
+    }
 }
 
 }  // namespace
