@@ -130,6 +130,27 @@ TEST_F(LevelBar, CrossingAThresholdFillsTwiceAndTheLevelUpPaysItsStarsAndShowsTh
     EXPECT_EQ(level->iconImage->sprite.name, "plain");
 }
 
+TEST_F(LevelBar, CrossingTwoThresholdsFillsOncePerLevelAndEachLevelUpTakesTheDisplayOverAndPays) {
+    shop->levelExp = {0, 100, 250, 450};
+    shop->levelReward = {50, 75, 100};
+    level->maxExp = 450;
+    Bar(0, 1, true);
+    Frames(1);
+    Bar(300, 1, false);
+    Seconds(2.05);
+    EXPECT_EQ(level->levelText->text, "Level\n2");
+    Seconds(2);
+    EXPECT_EQ(level->levelText->text, "Level\n3") << "the second level-up, 2 s after the first";
+    EXPECT_EQ(current->text, "level\n3");
+    EXPECT_EQ(next->text, "level\n4");
+    Seconds(2);
+    EXPECT_NEAR(fill->fillAmount(), 50.0 / 200, 1e-6);
+    EXPECT_EQ(exp->text, "300/450 Exp");
+    Seconds(1);
+    EXPECT_EQ(shop->stars, 125) << "both rewards, though the first display was taken over";
+    EXPECT_EQ(level->iconImage->sprite.name, "icon1");
+}
+
 TEST_F(LevelBar, TheCapShowsTheMaximumAndALaterRunAtTheCapNeitherAnimatesNorLevelsUp) {
     Bar(240, 2, true);
     Frames(1);
