@@ -241,6 +241,7 @@ def shop_window():
 def shop_controller():
     return {"name": "ShopController", "components": [
         {"type": "AudioSource", "clip": "StarCount", "loop": True, "volume": 0.6},
+        {"type": "SoundSourceController"},  # the counting sound follows the sound setting
         {"type": "ShopController", "starsText": "Bar/MuteBar/Stars/Label", "gameOverStars": "GameOver/Table/RewardStars/Label",
          "abilities": [f"Shop/Entries/Ability{i}" for i in range(11)],
          "abilityPrices": ABILITY_PRICES, "levelExp": LEVEL_EXP, "levelReward": LEVEL_REWARD, "trailColors": TRAIL_COLORS,
