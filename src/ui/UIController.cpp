@@ -25,6 +25,7 @@
 #include "player/PlayerController.h"
 #include "progression/ChallengeController.h"
 #include "progression/DataController.h"
+#include "progression/LevelUpController.h"
 #include "progression/ShopController.h"
 #include "ui/AdButton.h"
 #include "ui/CircleButtonController.h"
@@ -103,7 +104,6 @@ void UIController::FindParts() {
         if (!ads.empty()) doubeStar = ads.front()->object().parent();
     }
     stars = o.Find("Bar/MuteBar/Stars");
-    levelUp_ = o.Find("LevelUp");
     if (eng::Object* s = o.Find("Bar/MuteBar/StatsButton")) statsButton = s->GetComponent<eng::Button>();
 }
 
@@ -113,6 +113,7 @@ void UIController::Awake() {
     challengeCont = w.FindObjectOfType<ChallengeController>(true);
     adCont = w.FindObjectOfType<AdController>(true);
     shopCont = w.FindObjectOfType<ShopController>(true);
+    levelUpCont = w.FindObjectOfType<LevelUpController>(true);
     holdToPlay = w.FindObjectOfType<HoldToPlayController>(true);
     audioCont = w.FindObjectOfType<AudioController>(true);
     healthBarCont = w.FindObjectOfType<HealthBarController>(true);
@@ -131,8 +132,9 @@ void UIController::Awake() {
 
 void UIController::Start() {
     isMobileBuild = world().input().isPhone();
+    if (levelUpCont) levelUp_ = levelUpCont->helper;  // found in its own creation step
     for (auto* o : {&stats, &areYouSure, &pauseMenu, &challengesTable, &gameModesTable, &shop, &bar,
-                    &shopNewSign, &buyAbility, &oneMoreChance, &doubeStar, &levelUp_})
+                    &shopNewSign, &buyAbility, &oneMoreChance, &doubeStar})
         Show(*o, false);
     ShowMainMenuButtons(false);
     Show(dataDisplay, false);
@@ -538,13 +540,15 @@ void UIController::GameOverTableFloated() {
     SetWindowShown(kGameOverTable, nullptr, true);
     Show(bar, true);
     gameOverTableFloated = true;
+    if (shopCont) shopCont->CanEnumerate();
 }
 
 eng::Routine UIController::SetExpBar(int exp, int level, bool onStart) {
     while (onStart ? !gameOver : !gameOverTableFloated) co_await eng::NextFrame();
-    (void)exp;
-    (void)level;
-    // The experience bar and its level-up window come with the level-up display, which arms the
-    // table's back key when the bar has run; until it is there the table is ready at once.
-    if (!onStart) StartListener(kGameOverTable);
+    // The level-up controller arms the table's back key when the bar has run; without one the
+    // table is ready at once.
+    if (levelUpCont)
+        levelUpCont->StartRoutine(levelUpCont->SetExpBar(exp, level, onStart));
+    else if (!onStart)
+        StartListener(kGameOverTable);
 }

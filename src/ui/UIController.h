@@ -36,6 +36,7 @@ class GameController;
 class GameOverController;
 class HealthBarController;
 class HoldToPlayController;
+class LevelUpController;
 class ShopController;
 
 class UIController : public eng::Component {
@@ -87,6 +88,7 @@ public:
     eng::Ref<ChallengeController> challengeCont;
     eng::Ref<AdController> adCont;
     eng::Ref<ShopController> shopCont;
+    eng::Ref<LevelUpController> levelUpCont;
     eng::Ref<HoldToPlayController> holdToPlay;
     eng::Ref<AudioController> audioCont;
     eng::Ref<HealthBarController> healthBarCont;
@@ -144,9 +146,9 @@ public:
     void SetShop(bool enabled);
     void SetShopNewSign(bool newValue, int index);
     void SetBuyAbility(bool newValue, int value, bool startListener);
-    /// The level-up window's close (the level-up display takes it over when it lands).
+    /// The level-up window's close (its button and the back key): the display closes.
     void CloseLevelUp();
-    /// What the level-up display does when its window appears (a driver setting until it lands).
+    /// The level-up display has appeared; it starts its back-key listener once it waits to close.
     void OpenLevelUp();
     eng::Routine TurnOffShopButtons();
     eng::Routine ShakeStars();
@@ -186,7 +188,7 @@ private:
     void AddDump();
     void AddDriverHooks();
 
-    eng::Ref<eng::Object> levelUp_;  // "LevelUp": the level-up window's frame
+    eng::Ref<eng::Object> levelUp_;  // the level-up display of the level-up controller
     bool introDone_ = false;
     bool endShown_ = false;  // from a run's end until the game-over screen is closed
     eng::Vec2 lastFinger_;   // the finger's last screen position in a run (window pixels)

@@ -101,14 +101,15 @@ void UIController::AddDump() {
     });
 }
 
-// Things a player cannot do yet, because the part that does them lands later:
-//   set ui.levelup 1      the level-up window appears (as the level-up display will open it)
-//   set ui.buyability N   an ability's purchase confirmation at price N (as the shop will open it)
+// Windows a script may want without earning them first:
+//   set ui.levelup 1      the level-up window appears, waiting to be closed
+//   set ui.buyability N   a purchase confirmation at price N, for no entry (its buy button buys nothing)
 void UIController::AddDriverHooks() {
     eng::Ref<UIController> self(this);
     world().AddTestSetting("ui.levelup", [self](const std::string& v) {
         if (!self || v != "1") return false;
         self->OpenLevelUp();
+        self->StartListener(kLevelUp);
         return true;
     });
     world().AddTestSetting("ui.buyability", [self](const std::string& v) {

@@ -11,6 +11,8 @@
 #include "platform/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "progression/LevelUpController.h"
+#include "progression/ShopController.h"
 #include "ui/GameOverController.h"
 #include "ui/HoldToPlayController.h"
 #include "ui/UIController.h"
@@ -67,6 +69,7 @@ void UIController::SetChallengesTable(bool newValue) {
 
 void UIController::SetShop(bool enabled) {
     SetWindowShown(kShop, shop, enabled);
+    if (shopCont) shopCont->ShopOpened();
     if (enabled) {
         StartListener(kShop);
         if (cameraCont) cameraCont->StopScanning();
@@ -77,8 +80,9 @@ void UIController::SetShop(bool enabled) {
     }
 }
 
-void UIController::SetShopNewSign(bool newValue, int) {
+void UIController::SetShopNewSign(bool newValue, int index) {
     Show(shopNewSign, newValue);
+    if (shopCont) shopCont->SetNewSigns(newValue, index);
 }
 
 void UIController::SetBuyAbility(bool newValue, int value, bool startListener) {
@@ -98,11 +102,11 @@ void UIController::SetBuyAbility(bool newValue, int value, bool startListener) {
 void UIController::CloseLevelUp() {
     isBackButtonActive = false;
     SetWindowShown(kLevelUp, levelUp_, false);
+    if (levelUpCont) levelUpCont->Close();
 }
 
 void UIController::OpenLevelUp() {
     SetWindowShown(kLevelUp, levelUp_, true);
-    StartListener(kLevelUp);
 }
 
 eng::Routine UIController::TurnOffShopButtons() {

@@ -67,7 +67,7 @@ std::string QuitRun() {
 TEST(ScreenEdges, ClosingTheTableWhileItsFilterLightensLeavesItClearAndTheNextScreenLightensToHalf) {
     GameRun r =
         Play(std::string(kMenu) + QuitRun() +
-             "wait 7.5\ndump\nclick UI/GameOver/Table/Close\nwait 3\ndump\n" + QuitRun() + "wait 12\ndump\n");
+             "wait 8.9\ndump\nclick UI/GameOver/Table/Close\nwait 3\ndump\n" + QuitRun() + "wait 12\ndump\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<nlohmann::json> d = Dumps(r.out);
     ASSERT_EQ(d.size(), 3u);

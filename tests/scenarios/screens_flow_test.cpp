@@ -188,8 +188,9 @@ TEST(Screens, APlayerGoesFromTheTitleThroughTwoRunsToTheStatisticsAndEveryWindow
     EXPECT_TRUE(d["gameController"]["hasQuit"]);
     EXPECT_FALSE(d["ui"]["hud"]["oneMoreChanceShown"]) << "quitting never offers one more chance";
 
-    // ---- the game-over screen: the table floats in with the run's figures and its close button
-    d = s.Step("wait 7.5\n");
+    // ---- the game-over screen: the table floats in with the run's figures; its close button reacts once
+    // the experience bar has filled
+    d = s.Step("wait 8.9\n");
     EXPECT_EQ(d["ui"]["gameOver"]["stage"], "lightening");
     EXPECT_EQ(Windows(d), std::vector<std::string>{"gameOverTable"});
     EXPECT_TRUE(Interactable(d, kClose));

@@ -53,14 +53,15 @@ TEST(Spine, TheLoadingSceneEndsInTheGameSceneWhoseControllerRunsAndSaves) {
     EXPECT_EQ(d[0]["sceneLoader"]["barText"], "0%");
     EXPECT_FALSE(d[0].contains("gameController"));
 
-    // Two seconds later the game scene runs; nothing has been saved (no shop to restore the
-    // equipped ability yet).
+    // Two seconds later the game scene runs; the shop's restoring of the equipped ability has
+    // written the record once, still the fresh one.
     EXPECT_EQ(d[1]["scene"], "game");
     EXPECT_FALSE(d[1].contains("sceneLoader"));
     const nlohmann::json& menu = d[1]["gameController"];
     EXPECT_EQ(menu["screen"], "menu");
-    EXPECT_EQ(menu["saves"], 0);
-    EXPECT_TRUE(menu["savedRecord"].is_null());
+    EXPECT_EQ(menu["saves"], 1);
+    EXPECT_EQ(menu["savedRecord"]["gameNumber"], 0);
+    EXPECT_EQ(menu["savedRecord"]["activeAbility"], 0);
     EXPECT_TRUE(menu["adLimit"] == 2 || menu["adLimit"] == 3);
 
     const nlohmann::json& paused = d[2]["gameController"];
@@ -78,14 +79,14 @@ TEST(Spine, TheLoadingSceneEndsInTheGameSceneWhoseControllerRunsAndSaves) {
     EXPECT_EQ(dying["screen"], "dying");
     EXPECT_EQ(d[3]["timeScale"], 0.25);
     EXPECT_EQ(dying["currentGameTime"], 12);  // 3 s and 9 s of play; the pause left out
-    EXPECT_EQ(dying["saves"], 0);
+    EXPECT_EQ(dying["saves"], 1);
 
     const nlohmann::json& ended = d[4]["gameController"];
     EXPECT_EQ(ended["screen"], "menu");
     EXPECT_TRUE(ended["gameOver"]);
     EXPECT_EQ(ended["starReward"], 2);  // 3 / 5 + 12 / 6
     EXPECT_EQ(ended["waitingExp"], 4);  // the reward and the two combos
-    EXPECT_EQ(ended["saves"], 1);
+    EXPECT_EQ(ended["saves"], 2);       // the launch's, and the end of the run's
     const nlohmann::json& record = ended["savedRecord"];
     EXPECT_EQ(record["gameNumber"], 1);
     EXPECT_EQ(record["killSum"], 3);

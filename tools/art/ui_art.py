@@ -425,6 +425,129 @@ def new_sign():
     return svg(S, S, body)
 
 
+
+# ---------------------------------------------------------------- the shop and the level-up
+def ability_card():
+    """A store entry: a wood board with an iron rim and a parchment window for the icon."""
+    W, H = 300, 420
+    defs = wood("wood", 0, H) + iron("iron", 0, H) + linear("parch", 0, 30, 0, 250, [(0, "#fff4d2"), (1, "#e6cf98")])
+    body = f'  <path d="{rr(4, 4, W - 8, H - 8, 26)}" fill="url(#wood)" stroke="{DEEP}" stroke-width="6"/>\n'
+    body += grain(16, 20, W - 32, H - 40, 7, 3)
+    body += f'  <path d="{rr(12, 12, W - 24, H - 24, 20)}" fill="none" stroke="url(#iron)" stroke-width="8"/>\n'
+    body += f'  <path d="{rr(34, 28, W - 68, 230, 18)}" fill="url(#parch)" stroke="{INK}" stroke-width="5"/>\n'
+    for x, y in ((22, 22), (W - 22, 22), (22, H - 22), (W - 22, H - 22)):
+        body += stud(x, y, 7)
+    return svg(W, H, body, defs)
+
+
+def glow():
+    """A soft white light, tinted by whoever shows it."""
+    S = 256
+    # nanosvg reads a stop's alpha only from stop-opacity
+    defs = (f'    <radialGradient id="g" gradientUnits="userSpaceOnUse" cx="{S / 2}" cy="{S / 2}" r="{S / 2}">\n'
+            '      <stop offset="0" stop-color="#ffffff" stop-opacity="1"/>\n'
+            '      <stop offset="0.45" stop-color="#ffffff" stop-opacity="0.7"/>\n'
+            '      <stop offset="1" stop-color="#ffffff" stop-opacity="0"/>\n'
+            '    </radialGradient>\n')
+    return svg(S, S, f'  <circle cx="{S / 2}" cy="{S / 2}" r="{S / 2}" fill="url(#g)"/>\n', defs)
+
+
+def pill(stroke_only=False):
+    """The state button: a white pill the game tints (grey, yellow, cyan, green), or its rim."""
+    W, H = 240, 96
+    if stroke_only:
+        return svg(W, H, f'  <path d="{rr(4, 4, W - 8, H - 8, 44)}" fill="none" stroke="#ffffff" stroke-width="8"/>\n')
+    defs = linear("shade", 0, 0, 0, H, [(0, "#ffffff"), (0.6, "#e9e9e9"), (1, "#bdbdbd")])
+    body = f'  <path d="{rr(8, 8, W - 16, H - 16, 40)}" fill="url(#shade)"/>\n'
+    body += f'  <path d="M36 24 L{W - 36} 24" stroke="#ffffff" stroke-width="8" stroke-linecap="round" opacity="0.8"/>\n'
+    return svg(W, H, body, defs)
+
+
+def lock(open_=False):
+    S = 128
+    defs = iron("iron", 50, 120) + brass("brass", 50, 120)
+    shackle = "M38 62 L38 40 Q38 14 64 14 Q90 14 90 40 L90 62"
+    if open_:
+        shackle = "M38 62 L38 40 Q38 14 64 14 Q90 14 90 30"
+    body = (f'  <path d="{shackle}" fill="none" stroke="{INK}" stroke-width="20" stroke-linecap="round"/>\n'
+            f'  <path d="{shackle}" fill="none" stroke="url(#iron)" stroke-width="10" stroke-linecap="round"/>\n'
+            f'  <path d="{rr(22, 56, 84, 62, 12)}" fill="url(#brass)" stroke="{INK}" stroke-width="7"/>\n'
+            f'  <circle cx="64" cy="80" r="9" fill="{INK}"/>\n'
+            f'  <path d="M64 84 L64 102" stroke="{INK}" stroke-width="8" stroke-linecap="round"/>\n')
+    return svg(S, S, body, defs)
+
+
+def check_mark():
+    S = 128
+    d = "M24 68 L52 96 L106 30"
+    body = (f'  <path d="{d}" fill="none" stroke="{INK}" stroke-width="30" stroke-linecap="round" stroke-linejoin="round"/>\n'
+            f'  <path d="{d}" fill="none" stroke="#6ee05a" stroke-width="15" stroke-linecap="round" stroke-linejoin="round"/>\n')
+    return svg(S, S, body)
+
+
+def price_tag():
+    W, H = 200, 72
+    defs = linear("field", 0, 0, 0, H, [(0, "#4a3524"), (1, "#2a1d14")]) + brass("brass", 0, H)
+    body = f'  <path d="{rr(4, 4, W - 8, H - 8, 30)}" fill="url(#field)" stroke="{INK}" stroke-width="5"/>\n'
+    body += f'  <path d="{rr(10, 10, W - 20, H - 20, 24)}" fill="none" stroke="url(#brass)" stroke-width="3"/>\n'
+    return svg(W, H, body, defs)
+
+
+def shine():
+    """Rays behind the level-up badge."""
+    S = 512
+    c = S / 2
+    body = ""
+    for i in range(16):
+        a0, a1 = math.radians(i * 22.5 - 5), math.radians(i * 22.5 + 5)
+        body += (f'  <path d="M{c} {c} L{f(c + c * math.cos(a0))} {f(c + c * math.sin(a0))} '
+                 f'L{f(c + c * math.cos(a1))} {f(c + c * math.sin(a1))} Z" fill="#fff3b0" opacity="0.55"/>\n')
+    defs = (f'    <radialGradient id="core" gradientUnits="userSpaceOnUse" cx="{c}" cy="{c}" r="{c}">\n'
+            '      <stop offset="0" stop-color="#fff7c8" stop-opacity="1"/>\n'
+            '      <stop offset="0.35" stop-color="#ffe48a" stop-opacity="0.5"/>\n'
+            '      <stop offset="1" stop-color="#ffe48a" stop-opacity="0"/>\n'
+            '    </radialGradient>\n')
+    body += f'  <circle cx="{c}" cy="{c}" r="{c}" fill="url(#core)"/>\n'
+    return svg(S, S, body, defs)
+
+
+def level_badge():
+    """A shield with a brass rim that carries a level number."""
+    W, H = 200, 220
+    defs = linear("field", 0, 0, 0, H, [(0, "#3d63b8"), (1, "#1f3770")]) + brass("brass", 0, H)
+    d = f"M12 14 L{W - 12} 14 L{W - 12} 110 Q{W - 12} 180 {W / 2} 208 Q12 180 12 110 Z"
+    body = (f'  <path d="{d}" fill="url(#field)" stroke="{DEEP}" stroke-width="7" stroke-linejoin="round"/>\n'
+            f'  <path d="{d}" fill="none" stroke="url(#brass)" stroke-width="6" transform="translate({f(W * 0.06)} {f(H * 0.05)}) scale(0.88)"/>\n')
+    return svg(W, H, body, defs)
+
+
+def expbar_frame():
+    W, H = 620, 84
+    defs = iron("iron", 0, H)
+    body = f'  <path d="{rr(4, 4, W - 8, H - 8, 36)}" fill="#1a171d" stroke="{DEEP}" stroke-width="6"/>\n'
+    body += f'  <path d="{rr(9, 9, W - 18, H - 18, 31)}" fill="none" stroke="url(#iron)" stroke-width="7"/>\n'
+    return svg(W, H, body, defs)
+
+
+def expbar_fill():
+    W, H = 580, 48
+    defs = linear("fill", 0, 0, 0, H, [(0, "#b6f2ff"), (0.5, "#3fb5e8"), (1, "#1b6aa8")])
+    body = f'  <path d="{rr(0, 0, W, H, 22)}" fill="url(#fill)"/>\n'
+    body += f'  <path d="M24 12 L{W - 24} 12" stroke="#ffffff" stroke-width="5" stroke-linecap="round" opacity="0.6"/>\n'
+    return svg(W, H, body, defs)
+
+
+def level_icon():
+    """The level button's picture: a chevron over a bar."""
+    S = 128
+    defs = brass("brass", 10, 118)
+    d = "M24 70 L64 34 L104 70"
+    body = (f'  <path d="{d}" fill="none" stroke="{INK}" stroke-width="28" stroke-linecap="round" stroke-linejoin="round"/>\n'
+            f'  <path d="{d}" fill="none" stroke="url(#brass)" stroke-width="14" stroke-linecap="round" stroke-linejoin="round"/>\n'
+            f'  <path d="{rr(22, 86, 84, 22, 10)}" fill="#3fb5e8" stroke="{INK}" stroke-width="6"/>\n')
+    return svg(S, S, body, defs)
+
+
 def main():
     os.makedirs(OUT_DIR, exist_ok=True)
     write("ui_title", title())
@@ -444,6 +567,19 @@ def main():
     write("ui_enemy_unknown", unknown_portrait())
     write("ui_record", record_badge())
     write("ui_new", new_sign())
+    write("ui_ability_card", ability_card())
+    write("ui_glow", glow())
+    write("ui_pill", pill())
+    write("ui_pill_stroke", pill(True))
+    write("ui_lock", lock())
+    write("ui_lock_open", lock(True))
+    write("ui_check", check_mark())
+    write("ui_price_tag", price_tag())
+    write("ui_shine", shine())
+    write("ui_level_badge", level_badge())
+    write("ui_expbar_frame", expbar_frame())
+    write("ui_expbar_fill", expbar_fill())
+    write("ui_icon_level", level_icon())
 
 
 if __name__ == "__main__":

@@ -108,6 +108,9 @@ table_children = [
     label("KillsHeading", "Kills", 38, (-630, 115), (170, 60), align="MiddleRight"),
     label("DamageHeading", "Wounds", 38, (-630, -45), (170, 60), align="MiddleRight", wrap=False, bestFit=True, minSize=20),
 ] + cells("Killed", 115, 52, X0, DX) + cells("Damage", -45, -107, X0, DX, font=32) + [
+    {"name": "RewardStars", "components": [rt((-500, -200), (260, 96)), img("ui_hud_plate")],
+     "children": [{"name": "Icon", "components": [rt((-84, 0), (72, 72)), img("ui_icon_star", preserveAspect=True)]},
+                  label("Label", "0", 52, (26, 0), (160, 90), color="#ffe7a0", wrap=False)]},
     plank("Close", "Close", (0, -200), (0.5, 0.5), [window_button(2, False)], (420, 110)),
     {"name": "DoubleStar", "active": False, "components": [rt((480, -200), (440, 110))],
      "children": [plank("Button", "Double stars", (0, 0), (0.5, 0.5), [{"type": "AdButton", "adType": 3}])]},
@@ -158,6 +161,136 @@ stats = {
                   "children": stat_children}],
 }
 jsonfmt.write(OUT + "StatsWindow.json", stats)
+
+
+# ---------------------------------------------------------------- the shop
+# Ability index -> (the body's look that stands for it, its light colour, its name in the store).
+ABILITIES = [
+    ("player_body", "#d8d2c4", "Plain"),
+    ("look_frost", "#8fd8ff", "Frost jester"),
+    ("look_health", "#6ee05a", "Second wind"),
+    ("look_ironshell", "#b8c0cc", "Bomb proof"),
+    ("look_arrows", "#ff6a5a", "Ricochet"),
+    ("look_bomb", "#ffa040", "Combo blast"),
+    ("look_crown", "#ffd84a", "Noble gold"),
+    ("look_blades", "#d6a0ff", "Hunter blade"),
+    ("look_fire", "#ff7a2a", "Fire"),
+    ("look_shadow", "#8a78c8", "Shadow"),
+    ("look_spark", "#7ae8ff", "Lightning"),
+]
+ABILITY_PRICES = [100, 200, 300, 400, 500, 650, 800, 1000, 1200, 1500]
+LEVEL_EXP = [0, 100, 250, 450, 700, 1000, 1400, 1900, 2500, 3200]
+LEVEL_REWARD = [50, 75, 100, 125, 150, 200, 250, 300, 400]
+TRAIL_COLORS = ["#ffffff", "#8fd8ff", "#6ee05a", "#b8c0cc", "#ff6a5a", "#ffa040", "#ffd84a", "#d6a0ff", "#ff7a2a", "#8a78c8", "#7ae8ff"]
+
+def ability_entry(i, x, y):
+    look, color, name = ABILITIES[i]
+    state = {"name": "State", "components": [rt((0, -112), (176, 60)), img("ui_pill", ray=True), {"type": "Button"},
+                                             {"type": "AbilityStateButtonController", "equippedStroke": f"Shop/Entries/Ability{i}/Equipped",
+                                              "equipSound": "healthUp", "deniedSound": "BuyDeniedSound"}],
+             "children": [
+                 {"name": "Label", "components": [stretch((-20, -8)), text("Buy", 36, color="#3a2a10", wrap=False)]},
+                 {"name": "Stroke", "components": [stretch(), img("ui_pill_stroke")]},
+                 {"name": "Lock", "active": False, "components": [stretch()], "children": [
+                     {"name": "Icon", "components": [rt((-56, 2), (44, 44)), img("ui_lock", preserveAspect=True)]},
+                     {"name": "Text", "components": [rt((20, 0), (110, 50)), text("Level 1", 28, color="#f4f4f4", wrap=False, bestFit=True, minSize=16), outline(2)]}]},
+                 {"name": "Check", "active": False, "components": [rt((0, 0), (52, 52)), img("ui_check", preserveAspect=True)]},
+                 {"name": "Description", "components": [rt((0, 98), (186, 40)), text(name, 27, color="#7a7a7a", wrap=False, bestFit=True, minSize=14)]},
+             ]}
+    return {"name": f"Ability{i}", "components": [rt((x, y), (210, 294)), img("ui_ability_card"), {"type": "AbilityButtonController", "abilityNumber": i}],
+            "children": [
+                {"name": "Icon", "components": [rt((0, 62), (150, 150)), img("ui_glow", color=color)],
+                 "children": [{"name": "Icon", "components": [rt((0, 0), (104, 104)), img(look, preserveAspect=True)]}]},
+                {"name": "Stars", "active": False, "components": [rt((0, -68), (150, 52)), img("ui_price_tag")],
+                 "children": [{"name": "Star", "components": [rt((-46, 0), (40, 40)), img("ui_icon_star", preserveAspect=True)]},
+                              {"name": "Price", "components": [rt((16, 0), (90, 48)), text("0", 34, color="#ffe7a0", wrap=False), outline(2)]}]},
+                state,
+                {"name": "Equipped", "active": False, "components": [rt((0, 150), (190, 52)), img("ui_record")],
+                 "children": [label("Label", "Equipped", 30, (0, 0), (180, 46), wrap=False)]},
+                {"name": "New", "active": False, "components": [rt((88, 130), (60, 60)), img("ui_new")]},
+            ]}
+
+def shop_window():
+    entries = []
+    for i in range(11):
+        row, col = (0, i) if i < 6 else (1, i - 6)
+        x0 = -400 if row == 0 else -286
+        entries.append(ability_entry(i, x0 + col * 228, 145 if row == 0 else -185))
+    preview = {"name": "Preview", "components": [rt((-700, 20), (320, 560))], "children": [
+        {"name": "Light", "components": [rt((0, 60), (320, 320)), img("ui_glow", color=ABILITIES[0][1])]},
+        {"name": "BaseLight", "components": [rt((0, 60), (320, 320)), img("ui_glow", color="#fff3b0", fillMethod="Vertical", fillAmount=0)]},
+        {"name": "ActiveAbility", "components": [rt((0, 60), (180, 180)), img(ABILITIES[0][0], preserveAspect=True)]},
+        label("Caption", "Equipped", 40, (0, -125), (300, 60)),
+        label("Hint", "Buy an ability with stars; tap Equip to take it into your runs.", 28, (0, -240), (300, 140), wrap=True)]}
+    return {"name": "Shop", "components": [stretch(), img(color="#0b0a0e8c", ray=True)], "children": [
+        {"name": "Frame", "template": "Window", "components": [{"type": "RectTransform", "sizeDelta": [1840, 920], "anchoredPosition": [0, -70]}], "children": [
+            {"name": "Banner", "children": [{"name": "Title", "components": [{"type": "Text", "text": "Shop"}]}]},
+            {"name": "Close", "components": [{"type": "WindowControllerButton", "windowType": 5}]}]},
+        {"name": "Entries", "components": [rt((0, -70), (1840, 920))], "children": [preview] + entries},
+        {"name": "AreYouSure", "components": [stretch(), img(color="#0b0a0eb0", ray=True)], "children": [
+            {"name": "Frame", "template": "Window", "components": [{"type": "RectTransform", "sizeDelta": [900, 560], "anchoredPosition": [0, -60]}], "children": [
+                {"name": "Banner", "children": [{"name": "Title", "components": [{"type": "Text", "text": "Buy this ability?"}]}]},
+                {"name": "Close", "components": [{"type": "WindowControllerButton", "windowType": 7}]}]},
+            {"name": "Text", "components": [rt((-130, -10), (300, 90)), text("Price", 50, color=CREAM, wrap=False, align="MiddleRight"), outline()],
+             "children": [{"name": "Stars", "components": [rt((110, 0), (180, 90), (1, 0.5)), text("0", 60, color="#ffe7a0", wrap=False, align="MiddleLeft"), outline()]},
+                          {"name": "Star", "components": [rt((240, 0), (80, 80), (1, 0.5)), img("ui_icon_star", preserveAspect=True)]}]},
+            plank("Buy", "Buy", (-210, -190), (0.5, 0.5), [{"type": "BuyButtonController"}], (360, 120)),
+            plank("No", "Not now", (210, -190), (0.5, 0.5), [window_button(7, True)], (360, 120))]},
+    ]}
+
+def shop_controller():
+    return {"name": "ShopController", "components": [
+        {"type": "AudioSource", "clip": "StarCount", "loop": True, "volume": 0.6},
+        {"type": "SoundSourceController"},  # the counting sound follows the sound setting
+        {"type": "ShopController", "starsText": "Bar/MuteBar/Stars/Label", "gameOverStars": "GameOver/Table/RewardStars/Label",
+         "abilities": [f"Shop/Entries/Ability{i}" for i in range(11)],
+         "abilityPrices": ABILITY_PRICES, "levelExp": LEVEL_EXP, "levelReward": LEVEL_REWARD, "trailColors": TRAIL_COLORS,
+         "light": "Shop/Entries/Preview/Light", "baseLight": "Shop/Entries/Preview/BaseLight",
+         "activeAbilityImage": "Shop/Entries/Preview/ActiveAbility",
+         "charge": "AbilityCharge", "choir": "Choir", "sparkle": "Sparkle", "explosion": "AbilityBurst",
+         "rewardCountTime": 2, "gameOverCountTime": 1, "soundThreshold": 9, "pulseThreshold": 10, "pulseStep": 0.1,
+         "pulseStretch": 0.25, "pulseRise": 22, "chargeTime": 1.5, "chargeSpeed": 2, "buyLightTime": 1, "buyLightHold": 0.4}]}
+
+# ---------------------------------------------------------------- experience and level-up
+def badge(name, caption_children):
+    return {"name": name, "components": [rt((0, 0), (130, 143)), img("ui_level_badge")], "children": caption_children}
+
+def level_group():
+    helper = {"name": "Helper", "components": [stretch(), img(color="#0b0a0ee0", ray=True)], "children": [
+        {"name": "Rewards", "components": [rt((0, -150), (900, 300))], "children": [
+            {"name": "Shine", "components": [rt((0, 340), (640, 640)), img("ui_shine")]},
+            {"name": "Stars", "components": [rt((-190, 0), (300, 100)), img("ui_hud_plate")],
+             "children": [{"name": "Icon", "components": [rt((-100, 0), (80, 80)), img("ui_icon_star", preserveAspect=True)]},
+                          label("Label", "0", 60, (30, 0), (200, 90), color="#ffe7a0", wrap=False)]},
+            {"name": "Icon", "components": [rt((190, 0), (210, 210)), img("ui_glow", color="#d8d2c4")], "children": [
+                {"name": "Icon", "components": [rt((0, 0), (130, 130)), img("player_body", preserveAspect=True)]},
+                {"name": "Lock", "components": [rt((56, -56), (90, 90)), img("ui_lock", preserveAspect=True)]},
+                {"name": "New", "components": [rt((80, 80), (64, 64)), img("ui_new")]}]},
+            label("Caption", "New ability in the shop", 36, (190, -140), (460, 56), wrap=False, bestFit=True, minSize=20)]},
+        {"name": "Image", "components": [rt((0, 190), (240, 264)), img("ui_level_badge")],
+         "children": [label("Level", "Level\n2", 56, (0, 14), (220, 160), lineSpacing=0.9)]},
+        {"name": "LevelUpText", "components": [rt((0, 380), (800, 110)), text("Level up!", 88, color="#ffe7a0", wrap=False), outline(5)]},
+        plank("Close", "Close", (0, -420), (0.5, 0.5), [window_button(6, True)], (400, 116)),
+    ]}
+    expbar = {"name": "ExpBar", "components": [rt((0, 150), (900, 160), (0.5, 1)),
+                                               {"type": "Floating", "floatTime": 0.5, "isConstant": True, "constantDirection": [0, -380], "bumpY": -20}],
+              "children": [
+                  {"name": "Frame", "components": [rt((0, 0), (620, 84)), img("ui_expbar_frame")]},
+                  {"name": "ExpBarCenter", "components": [rt((0, 0), (580, 48)), img("ui_expbar_fill", fillMethod="Horizontal", fillAmount=0)]},
+                  dict(badge("CurrentLevel", [label("Level", "Level\n1", 36, (0, 10), (120, 110), lineSpacing=0.9)]), components=[rt((-380, 0), (130, 143)), img("ui_level_badge")]),
+                  dict(badge("NextLevel", [label("Level", "Level\n2", 36, (0, 10), (120, 110), lineSpacing=0.9),
+                                           label("Exp", "0/100 Exp", 38, (-380, -80), (500, 56), wrap=False)]), components=[rt((380, 0), (130, 143)), img("ui_level_badge")]),
+                  {"name": "MaximumLevel", "active": False, "components": [rt((0, 0), (420, 72)), img("ui_record")],
+                   "children": [label("Label", "Maximum level", 36, (0, 0), (400, 60), wrap=False)]},
+              ]}
+    lvl = {"name": "LevelUp", "components": [stretch(), {"type": "LevelUpController", "expParticleBoundaries": [-230, 240],
+                                                          "lockSprite": "ui_lock", "unlockSprite": "ui_lock_open",
+                                                          "icons": [ABILITIES[j + 2][0] for j in range(9)],
+                                                          "iconBackgroundColors": [ABILITIES[j + 2][1] for j in range(9)],
+                                                          "levelUp": "LevelUp", "choir": "Choir", "sparkle": "Sparkle",
+                                                          "fillTime": 2, "rewardCountTime": 2, "floatOutTime": 5}],
+           "children": [helper]}
+    return {"name": "Level", "components": [stretch()], "children": [lvl, expbar]}
 
 # ---------------------------------------------------------------- the whole screen
 def hud_plate(name, icon, caption, x):
@@ -213,19 +346,9 @@ ui = {
         ]},
         {"template": "GameOverScreen", "name": "GameOver"},
         {"template": "StatsWindow", "name": "Stats"},
-        {"name": "Shop", "components": [stretch()], "children": [
-            {"name": "Frame", "template": "Window", "children": [
-                {"name": "Banner", "children": [{"name": "Title", "components": [{"type": "Text", "text": "Shop"}]}]},
-                {"name": "Close", "components": [{"type": "WindowControllerButton", "windowType": 5}]}]},
-            {"name": "AreYouSure", "components": [stretch(), img(color="#0b0a0eb0", ray=True)], "children": [
-                {"name": "Frame", "template": "Window", "components": [{"type": "RectTransform", "sizeDelta": [900, 520], "anchoredPosition": [0, -60]}], "children": [
-                    {"name": "Banner", "children": [{"name": "Title", "components": [{"type": "Text", "text": "Buy this ability?"}]}]},
-                    {"name": "Close", "components": [{"type": "WindowControllerButton", "windowType": 7}]}]},
-                {"name": "Text", "components": [rt((-130, -90), (300, 90)), text("Price", 50, color=CREAM, wrap=False, align="MiddleRight"), outline()],
-                 "children": [{"name": "Stars", "components": [rt((110, 0), (180, 90), (1, 0.5)), text("0", 60, color="#ffe7a0", wrap=False, align="MiddleLeft"), outline()]},
-                              {"name": "Star", "components": [rt((240, 0), (80, 80), (1, 0.5)), img("ui_icon_star", preserveAspect=True)]}]}]},
-        ]},
-        win("LevelUp", 6, "Level up!", ""),
+        shop_window(),
+        shop_controller(),
+        level_group(),
         {"name": "Bar", "components": [rt((0, 0), (0, 160), (0, 1), (1, 1), (0.5, 1))], "children": [
             {"name": "MuteBar", "components": [rt((-30, -20), (660, 120), (1, 1), None, (1, 1))], "children": [
                 {"name": "Stars", "components": [rt((120, 0), (230, 96), (0, 0.5)), img("ui_hud_plate")],
@@ -239,6 +362,7 @@ ui = {
                                                        {"type": "MuteButtonController", "isMusic": False, "unmuted": "ui_icon_sound", "muted": "ui_icon_sound_off"}]},
                 round_icon("StatsButton", "ui_icon_stats", (-70, 0), (1, 0.5), [window_button(1, False)], (120, 120)),
             ]},
+            round_icon("LevelButton", "ui_icon_level", (100, -80), (0, 1), [{"type": "ExpBarButtonController", "restTime": 0.6}], (120, 120)),
         ]},
     ],
 }
