@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <numeric>
@@ -33,7 +34,7 @@ std::vector<Soldier> Soldiers(const nlohmann::json& dump) {
 
 /// The run's own soldier in dumps a quarter second apart: at first the one not leaving (the
 /// menu's scenery soldiers were all sent off when the run began), then the one nearest to where
-/// it was.
+/// it was (on its floor: a scenery soldier may pass above it on the balcony).
 std::vector<std::optional<Soldier>> Track(const std::vector<nlohmann::json>& dumps) {
     std::vector<std::optional<Soldier>> out;
     std::optional<Soldier> last;
@@ -42,8 +43,9 @@ std::vector<std::optional<Soldier>> Track(const std::vector<nlohmann::json>& dum
         for (const Soldier& s : Soldiers(d)) {
             if (!last) {
                 if (!s.isEscaping) found = s;
-            } else if (std::abs(s.x - last->x) < 10 &&
-                       (!found || std::abs(s.x - last->x) < std::abs(found->x - last->x))) {
+            } else if (std::hypot(s.x - last->x, s.y - last->y) < 10 &&
+                       (!found || std::hypot(s.x - last->x, s.y - last->y) <
+                                      std::hypot(found->x - last->x, found->y - last->y))) {
                 found = s;
             }
         }
@@ -72,23 +74,30 @@ struct Row {
     float swipeAt;
 };
 
-constexpr float kBodyX = 85, kBodyY = 20;
+// Inside the middle half of the screen, so the finger never pans the camera.
+constexpr float kBodyX = 60, kBodyY = 20;
 constexpr const char* kFrame = "0.02";
 
+std::vector<std::string> Args() {
+    // A seed whose soldier comes in at the right ground gate; the camera holds still so viewport
+    // fractions keep their world places.
+    return {"--scene",      "1",
+            "--seed",       "4",
+            "--frame-step", kFrame,
+            "--data-dir",   FreshDir("melee-run"),
+            "--set",        "camera.hold=0"};
+}
+
+/// As a player starts: the start button held once the menu shows, then the finger where the body
+/// should stand. The soldier of the test mode comes with the run.
 std::string Start(const Row& row) {
-    char buf[200];
-    std::snprintf(buf, sizeof buf,
-                  "set spawn.test %d\nset spawn.only 1\ndown %.4f %.4f\nset healthbar.press 1\nwait 2.2\n",
-                  row.index, ViewX(kBodyX), ViewY(kBodyY));
-    return buf;
+    static const UiPoint start = MenuButton(Args(), kStartButton);
+    return "set spawn.test " + std::to_string(row.index) + "\nset spawn.only 1\nwait " +
+           std::to_string(kMenuShown + 0.2) + "\n" + HoldStart(start) + "wait 2.2\n" + Move(kBodyX, kBodyY);
 }
 
 GameRun RunMelee(const std::string& script) {
-    // A seed whose soldier comes in at the right ground gate; the camera holds still so viewport
-    // fractions keep their world places.
-    return RunGame({"--scene", "1", "--seed", "9", "--frame-step", kFrame, "--data-dir",
-                    FreshDir("melee-run"), "--set", "camera.hold=0"},
-                   script);
+    return RunGame(Args(), script);
 }
 
 class MeleeRun : public testing::TestWithParam<Row> {};
@@ -173,9 +182,9 @@ TEST_P(MeleeRun, SwipedAtSpeedItDiesOnceCountedByItsType) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FootSoldiers, MeleeRun,
-                         testing::Values(Row{"Lancer", 1, 1, 12.5f, true, 1, 1, 11.5f},
-                                         Row{"Axe", 2, 2, 14.5f, false, 2, 5, 11.5f},
-                                         Row{"GreatLancer", 3, 3, 13.5f, true, 1, 1, 11.5f}),
+                         testing::Values(Row{"Lancer", 1, 1, 14.5f, true, 1, 1, 12.5f},
+                                         Row{"Axe", 2, 2, 15.5f, false, 2, 5, 12.5f},
+                                         Row{"GreatLancer", 3, 3, 14.5f, true, 1, 1, 12.5f}),
                          [](const testing::TestParamInfo<Row>& info) {
                              return std::string(info.param.name);
                          });
