@@ -13,24 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "melee_scenario.h"
 #include "run_game.h"
 
 namespace {
 
-struct Soldier {
-    int ID = -1;
-    float x = 0, y = 0;
-    bool isHit = false, isDead = false, isEscaping = false;
-};
-
-std::vector<Soldier> Soldiers(const nlohmann::json& dump) {
-    std::vector<Soldier> out;
-    if (!dump.contains("enemies")) return out;
-    for (const auto& e : dump["enemies"])
-        out.push_back(
-            {e["ID"], e["position"][0], e["position"][1], e["isHit"], e["isDead"], e["isEscaping"]});
-    return out;
-}
+using melee_scenario::Soldier;
+using melee_scenario::Soldiers;
 
 /// The run's own soldier in dumps a quarter second apart: at first the one not leaving (the
 /// menu's scenery soldiers were all sent off when the run began), then the one nearest to where
@@ -161,10 +150,8 @@ TEST_P(MeleeRun, SwipedAtSpeedItDiesOnceCountedByItsType) {
     const std::optional<Soldier> s = Track(Dumps(probe.out)).back();
     ASSERT_TRUE(s);
 
-    // From its left across it, 13 units a frame: the body follows at 650 units/s.
-    std::string script = start + wait + Move(s->x - 52, 12) + "wait 0.1\n";
-    for (float x = s->x - 40; x < 139; x += 13) script += Move(x, 12) + "frames 1\n";
-    script += Repeat("wait 0.25\ndump\n", 8);
+    const std::string script =
+        start + wait + melee_scenario::SwipeThrough(s->x) + Repeat("wait 0.25\ndump\n", 8);
     GameRun r = RunMelee(script);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<nlohmann::json> d = Dumps(r.out);
