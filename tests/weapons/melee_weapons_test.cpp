@@ -91,14 +91,14 @@ TEST_P(LanceFlight, PointsItsTipAlongItsFlightOnEitherSide) {
     ASSERT_NE(lance->rotateOnDirection.get(), nullptr);
     EXPECT_FALSE(lance->rotateOnDirection->enabled()) << "carried, it turns with the hand only";
     Steps(w, 1);
-    lance->Shoot(150, true, false, {c.target.x, c.target.y, 0});
+    // Carried a long way before the throw: the flight counts from where it is let go.
+    lance->transform().SetPosition({-40, 30, 0});
+    Steps(w, 1);
+    lance->Shoot(150, true, false, {c.target.x - 40, c.target.y + 30, 0});
     EXPECT_TRUE(lance->rotateOnDirection->enabled());
     for (int i = 0; i < 10; ++i) {
         Steps(w, 1);
-        // The first frame has no motion yet to follow.
-        if (i > 0) {
-            EXPECT_NEAR(TipOffFlight(*lance), 0, 4) << "frame " << i;
-        }
+        EXPECT_NEAR(TipOffFlight(*lance), 0, 4) << "frame " << i;
     }
 }
 
