@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,7 @@ void BM_FiveMinuteRun(benchmark::State& state) {
         ms.reserve(frames);
         std::size_t peakBodies = 0;
         int slowestFrame = 0;
+        std::set<std::string> typesSeen;  // which enemy types the stream brought
         double rssMinute1 = 0, rssMinute5 = 0, heapMinute1 = 0;
         auto& physics = eng::PhysicsWorld::Of(*world);
         auto start = std::chrono::steady_clock::now();
@@ -165,6 +167,8 @@ void BM_FiveMinuteRun(benchmark::State& state) {
             ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             if (ms.back() > ms[static_cast<std::size_t>(slowestFrame)]) slowestFrame = f;
             peakBodies = std::max(peakBodies, physics.bodyCount());
+            if (f % 30 == 0)
+                world->ForEach<EnemyController>([&](EnemyController& e) { typesSeen.insert(e.type().name); });
             if (f == static_cast<int>(60 / dt)) rssMinute1 = ResidentMiB(), heapMinute1 = HeapInUseMiB();
         }
         rssMinute5 = ResidentMiB();
@@ -179,6 +183,10 @@ void BM_FiveMinuteRun(benchmark::State& state) {
         state.counters["kills"] = gc->killSum;
         state.counters["slowest_frame"] = slowestFrame;
         state.counters["enemies_at_end"] = static_cast<double>(enemiesAtEnd);
+        state.counters["types_seen"] = static_cast<double>(typesSeen.size());
+        std::string types;
+        for (const std::string& t : typesSeen) types += (types.empty() ? "" : " ") + t;
+        state.SetLabel(types);
         state.counters["heap_min1_MiB"] = heapMinute1;
         state.counters["heap_min5_MiB"] = heapMinute5;
         state.counters["rss_min1_MiB"] = rssMinute1;

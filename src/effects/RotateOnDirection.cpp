@@ -29,6 +29,10 @@ void RotateOnDirection::Awake() {
     particles = object().GetComponentInChildren<eng::ParticleSystem>(true);
 }
 
+void RotateOnDirection::OnEnable() {
+    currentPoint = transform().position();
+}
+
 bool RotateOnDirection::DirectionAngle(eng::Vec2 d, float plusRot, float& angle) {
     if (d.x == 0 && d.y == 0) return false;  // moved only in depth
     float a = std::atan(d.y / d.x) * kRad2Deg;

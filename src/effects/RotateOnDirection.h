@@ -25,6 +25,8 @@ public:
 
     void Settings(eng::SettingsVisitor& s) override;
     void Awake() override;
+    /// Switched on (a throw): the motion counts from here, not from where it was last seen.
+    void OnEnable() override;
     void Update() override;
 
     void SetPlusRot(float rot) { plusRot = rot; }

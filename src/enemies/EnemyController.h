@@ -8,6 +8,7 @@
 // effects, limbs and tuning it uses are settings of the enemy's template, so the scene checker
 // sees every name; the state is the types' business, other classes go through the accessors.
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,8 @@ public:
     void OnCollisionEnter(const eng::Collision& collision) override;
     /// Leaving the ground ends a hit body's drag.
     void OnCollisionExit(const eng::Collision& collision) override;
+    /// The type's own state for the driver's dump (its entry in "enemies").
+    virtual void DumpState(nlohmann::json& out) const { (void)out; }
 
     // ---- operations for the spawner, weapons and effects ----
     void SetTimeFactor(float value) { timeFactor = value; }

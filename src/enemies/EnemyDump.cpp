@@ -15,17 +15,19 @@ void EnemyDump::Awake() {
         nlohmann::json list = nlohmann::json::array();
         world().ForEach<EnemyController>([&](EnemyController& e) {
             const eng::Vec3 p = e.transform().position();
-            list.push_back({{"ID", e.GetID()},
-                            {"type", e.type().name},
-                            {"position", {p.x, p.y}},
-                            {"isHit", e.GetIsHit()},
-                            {"isDead", e.GetIsDead()},
-                            {"isEscaping", e.GetIsEscaping()},
-                            {"isRunning", e.GetIsRunning()},
-                            {"toLeft", e.GetToLeft()},
-                            {"freezeTime", e.GetFreezeTime()},
-                            {"abilityIndex", e.GetAbilityIndex()},
-                            {"isFireAbilityActive", e.GetIsFireAbilityActive()}});
+            nlohmann::json entry = {{"ID", e.GetID()},
+                                    {"type", e.type().name},
+                                    {"position", {p.x, p.y}},
+                                    {"isHit", e.GetIsHit()},
+                                    {"isDead", e.GetIsDead()},
+                                    {"isEscaping", e.GetIsEscaping()},
+                                    {"isRunning", e.GetIsRunning()},
+                                    {"toLeft", e.GetToLeft()},
+                                    {"freezeTime", e.GetFreezeTime()},
+                                    {"abilityIndex", e.GetAbilityIndex()},
+                                    {"isFireAbilityActive", e.GetIsFireAbilityActive()}};
+            e.DumpState(entry);
+            list.push_back(std::move(entry));
         });
         out["enemies"] = std::move(list);
     });

@@ -1,5 +1,6 @@
 #include "enemies/Enemy_knight.h"
 
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "arena/PhysicsLayers.h"
@@ -17,6 +18,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
 #include "player/Ability.h"
+#include "progression/ChallengeController.h"
 #include "weapons/ShieldController.h"
 #include "weapons/WeaponController.h"
 
@@ -73,6 +75,7 @@ void Enemy_knight::Init() {
         for (eng::ParticleSystem* p : systems) swordParticles.emplace_back(p);
         trail = weaponCont->object().GetComponentInChildren<eng::TrailRenderer>(true);
     }
+    challengeCont = world().FindObjectOfType<ChallengeController>();
     if (shieldCont) shieldCont->maxDamage = shieldHitBase - shieldHitDrop * timeFactor;
     isShadowAbilityActive = abilityIndex == ability::Shadow;
     EnemyController::Init();
@@ -213,4 +216,14 @@ void Enemy_knight::PlayerCollision(eng::Vec3 collisionDirection) {
 
 void Enemy_knight::ShieldBroken(eng::Vec3 direction) {
     PlayerCollision(direction);
+}
+
+eng::Routine Enemy_knight::Die() {
+    // Counted once: blasts and weapons start the death again on a body still lying there.
+    if (!hasFirstAttacked && !isDead && challengeCont) challengeCont->KnightKilledPlus();
+    return EnemyController::Die();
+}
+
+void Enemy_knight::DumpState(nlohmann::json& out) const {
+    out["hasFirstAttacked"] = hasFirstAttacked;
 }

@@ -18,6 +18,7 @@ class ParticleSystem;
 class TrailRenderer;
 }  // namespace eng
 
+class ChallengeController;
 class RotateTowards;
 class ShieldController;
 class WeaponController;
@@ -59,6 +60,8 @@ public:
     eng::Ref<eng::TrailRenderer> trail;
     /// Turns the aiming pivot toward the player during the wind-up only.
     eng::Ref<RotateTowards> rotateTowards;
+    /// The board's knights counter; absent from scenes without a board.
+    eng::Ref<ChallengeController> challengeCont;
 
     // ---- state ----
     bool canKnightAttack = false;
@@ -72,6 +75,8 @@ public:
     void Attack() override;
     void GroundCollision() override;
     void PlayerCollision(eng::Vec3 collisionDirection) override;
+    /// A knight that dies before its first dash counts for the board.
+    eng::Routine Die() override;
 
     // ---- steps of the attack animation ----
     /// The wind-up: arms the dash and speeds the animation and its sound up with the difficulty.
@@ -88,6 +93,7 @@ public:
     void AnimatorUses(eng::AnimatorNames& names) const override;
     void OnCollisionEnter(const eng::Collision& collision) override;
     void OnCollisionExit(const eng::Collision& collision) override;
+    void DumpState(nlohmann::json& out) const override;
     void Settings(eng::SettingsVisitor& s) override;
 
     /// Wind-up speed for a difficulty: animation speed and sound pitch.

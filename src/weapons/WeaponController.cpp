@@ -5,6 +5,7 @@
 #include "arena/PhysicsLayers.h"
 #include "arena/SpawnController.h"
 #include "audio/AudioController.h"
+#include "effects/RotateOnDirection.h"
 #include "enemies/EnemyController.h"
 #include "platform/Object.h"
 #include "platform/Random.h"
@@ -47,6 +48,7 @@ void WeaponController::Awake() {
     spawnCont = world().FindObjectOfType<SpawnController>();
     audioCont = world().FindObjectOfType<AudioController>();
     FindBodyAndShape();
+    rotateOnDirection = object().GetComponentInChildren<RotateOnDirection>(true);
     if (eng::Object* p = world().FindWithTag("Player")) {
         player = p;
         playerCont = p->GetComponent<PlayerController>();
@@ -72,6 +74,8 @@ void WeaponController::PlayerHit() {
     if (isSticking && player) StickToPlayer();
     if (isBurning && playerCont) playerCont->TriggerBurn(ID);
     SetTrailsEmitting(false);
+    // Stuck or spent, it follows no flight any more.
+    if (isTurning && rotateOnDirection) rotateOnDirection->SetEnabled(false);
 }
 
 void WeaponController::TriggeredShoot(float shootPower, bool effectedByGravity, bool staysOnLayer,
@@ -84,6 +88,12 @@ void WeaponController::TriggeredShoot(float shootPower, bool effectedByGravity, 
         // Straight at where the target is now; a target on the weapon itself gives no direction.
         rig->SetVelocity((targetPos.xy() - from).Normalized() * shootPower);
         if (effectedByGravity) rig->SetGravityScale(1);
+    }
+    if (isTurning && rotateOnDirection) {
+        // Its art points along its length; which half of the line of flight is forward depends on
+        // the side the target is on.
+        rotateOnDirection->SetPlusRot(targetPos.x > from.x ? 180.0f : 0.0f);
+        rotateOnDirection->SetEnabled(true);
     }
     if (!staysOnLayer) object().SetLayer(layer::kItems);
     if (isRicocheting) {

@@ -16,6 +16,7 @@ class Object;
 
 class AudioController;
 class PlayerController;
+class RotateOnDirection;
 class SpawnController;
 
 class WeaponController : public GadgetController {
@@ -25,8 +26,8 @@ public:
     float damage = 0;
     bool isSticking = false;
     bool isBurning = false;
-    /// The weapon has a direction-following child that points it along its flight. Nothing
-    /// switches that child yet: the behaviour that turns it comes with the thrown weapons.
+    /// The weapon has a direction-following part (its RotateOnDirection, on itself or a child)
+    /// that points it along its flight: switched on by the throw, off by the hit.
     bool isTurning = false;
     /// A thrown weapon turns solid and spins, so it bounces.
     bool isRicocheting = false;
@@ -37,6 +38,8 @@ public:
     // ---- collaborators (found at creation; may be absent) ----
     eng::Ref<SpawnController> spawnCont;
     eng::Ref<AudioController> audioCont;
+    /// The direction-following part (when isTurning).
+    eng::Ref<RotateOnDirection> rotateOnDirection;
 
     // ---- state ----
     /// Hurts the player on contact while true; carriers switch it around their attacks.

@@ -159,11 +159,13 @@ TEST(TuningInData, EachChangedValueTakesEffect) {
          0,
          0},
         {"the enemies' running speed",
-         // Every foot soldier the menu's stream may bring.
+         // Every melee type the menu's stream may bring.
          {{knight, "Enemy_knight", "baseRunningSpeed", 0},
           {"templates/enemies/Enemy_lancer.json", "Enemy_lancer", "baseRunningSpeed", 0},
           {"templates/enemies/Enemy_axe.json", "Enemy_axe", "baseRunningSpeed", 0},
-          {"templates/enemies/Enemy_greatLancer.json", "Enemy_greatLancer", "baseRunningSpeed", 0}},
+          {"templates/enemies/Enemy_greatLancer.json", "Enemy_greatLancer", "baseRunningSpeed", 0},
+          {"templates/enemies/Enemy_noble.json", "Enemy_noble", "baseRunningSpeed", 0},
+          {"templates/enemies/Enemy_jester.json", "Enemy_jester", "baseRunningSpeed", 0}},
          "wait 0.5\ndump\nwait 0.5\ndump\n",
          StandingStill,
          0,

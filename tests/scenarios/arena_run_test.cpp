@@ -295,8 +295,11 @@ TEST(ArenaRun, ALongRunsStreamLogsPausesAndDifficultiesThatFollowTheRamp) {
     // Three minutes: the ramp three quarters done, some 130 knights (most of the test's time is
     // their physics).
     constexpr double kRunSeconds = 180, kFrame = 0.05;
-    const std::string script = "down 0.5 0.6\nset healthbar.press 1\nwait 2.2\nset player.immortal 1\nwait " +
-                               std::to_string(kRunSeconds) + "\ndump\nset player.quit 1\nwait 6\ndump\n";
+    // Knights only (the test mode's stream keeps the ramp): the other types' crowds and callers
+    // would jostle the standing body into kills.
+    const std::string script =
+        "set spawn.test 0\ndown 0.5 0.6\nset healthbar.press 1\nwait 2.2\nset player.immortal 1\nwait " +
+        std::to_string(kRunSeconds) + "\ndump\nset player.quit 1\nwait 6\ndump\n";
     const auto began = std::chrono::steady_clock::now();
     GameRun r = RunGame({"--scene", "1", "--seed", "7", "--frame-step", "0.05", "--log-level", "debug",
                          "--data-dir", FreshDir("arena-long")},

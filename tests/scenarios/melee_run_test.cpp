@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <numeric>
@@ -12,28 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "melee_scenario.h"
 #include "run_game.h"
 
 namespace {
 
-struct Soldier {
-    int ID = -1;
-    float x = 0, y = 0;
-    bool isHit = false, isDead = false, isEscaping = false;
-};
-
-std::vector<Soldier> Soldiers(const nlohmann::json& dump) {
-    std::vector<Soldier> out;
-    if (!dump.contains("enemies")) return out;
-    for (const auto& e : dump["enemies"])
-        out.push_back(
-            {e["ID"], e["position"][0], e["position"][1], e["isHit"], e["isDead"], e["isEscaping"]});
-    return out;
-}
+using melee_scenario::Soldier;
+using melee_scenario::Soldiers;
 
 /// The run's own soldier in dumps a quarter second apart: at first the one not leaving (the
 /// menu's scenery soldiers were all sent off when the run began), then the one nearest to where
-/// it was.
+/// it was (on its floor: a scenery soldier may pass above it on the balcony).
 std::vector<std::optional<Soldier>> Track(const std::vector<nlohmann::json>& dumps) {
     std::vector<std::optional<Soldier>> out;
     std::optional<Soldier> last;
@@ -42,8 +32,9 @@ std::vector<std::optional<Soldier>> Track(const std::vector<nlohmann::json>& dum
         for (const Soldier& s : Soldiers(d)) {
             if (!last) {
                 if (!s.isEscaping) found = s;
-            } else if (std::abs(s.x - last->x) < 10 &&
-                       (!found || std::abs(s.x - last->x) < std::abs(found->x - last->x))) {
+            } else if (std::hypot(s.x - last->x, s.y - last->y) < 10 &&
+                       (!found || std::hypot(s.x - last->x, s.y - last->y) <
+                                      std::hypot(found->x - last->x, found->y - last->y))) {
                 found = s;
             }
         }
@@ -72,23 +63,30 @@ struct Row {
     float swipeAt;
 };
 
-constexpr float kBodyX = 85, kBodyY = 20;
+// Inside the middle half of the screen, so the finger never pans the camera.
+constexpr float kBodyX = 60, kBodyY = 20;
 constexpr const char* kFrame = "0.02";
 
+std::vector<std::string> Args() {
+    // A seed whose soldier comes in at the right ground gate; the camera holds still so viewport
+    // fractions keep their world places.
+    return {"--scene",      "1",
+            "--seed",       "4",
+            "--frame-step", kFrame,
+            "--data-dir",   FreshDir("melee-run"),
+            "--set",        "camera.hold=0"};
+}
+
+/// As a player starts: the start button held once the menu shows, then the finger where the body
+/// should stand. The soldier of the test mode comes with the run.
 std::string Start(const Row& row) {
-    char buf[200];
-    std::snprintf(buf, sizeof buf,
-                  "set spawn.test %d\nset spawn.only 1\ndown %.4f %.4f\nset healthbar.press 1\nwait 2.2\n",
-                  row.index, ViewX(kBodyX), ViewY(kBodyY));
-    return buf;
+    static const UiPoint start = MenuButton(Args(), kStartButton);
+    return "set spawn.test " + std::to_string(row.index) + "\nset spawn.only 1\nwait " +
+           std::to_string(kMenuShown + 0.2) + "\n" + HoldStart(start) + "wait 2.2\n" + Move(kBodyX, kBodyY);
 }
 
 GameRun RunMelee(const std::string& script) {
-    // A seed whose soldier comes in at the right ground gate; the camera holds still so viewport
-    // fractions keep their world places.
-    return RunGame({"--scene", "1", "--seed", "9", "--frame-step", kFrame, "--data-dir",
-                    FreshDir("melee-run"), "--set", "camera.hold=0"},
-                   script);
+    return RunGame(Args(), script);
 }
 
 class MeleeRun : public testing::TestWithParam<Row> {};
@@ -152,10 +150,8 @@ TEST_P(MeleeRun, SwipedAtSpeedItDiesOnceCountedByItsType) {
     const std::optional<Soldier> s = Track(Dumps(probe.out)).back();
     ASSERT_TRUE(s);
 
-    // From its left across it, 13 units a frame: the body follows at 650 units/s.
-    std::string script = start + wait + Move(s->x - 52, 12) + "wait 0.1\n";
-    for (float x = s->x - 40; x < 139; x += 13) script += Move(x, 12) + "frames 1\n";
-    script += Repeat("wait 0.25\ndump\n", 8);
+    const std::string script =
+        start + wait + melee_scenario::SwipeThrough(s->x) + Repeat("wait 0.25\ndump\n", 8);
     GameRun r = RunMelee(script);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<nlohmann::json> d = Dumps(r.out);
@@ -173,9 +169,9 @@ TEST_P(MeleeRun, SwipedAtSpeedItDiesOnceCountedByItsType) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FootSoldiers, MeleeRun,
-                         testing::Values(Row{"Lancer", 1, 1, 12.5f, true, 1, 1, 11.5f},
-                                         Row{"Axe", 2, 2, 14.5f, false, 2, 5, 11.5f},
-                                         Row{"GreatLancer", 3, 3, 13.5f, true, 1, 1, 11.5f}),
+                         testing::Values(Row{"Lancer", 1, 1, 14.5f, true, 1, 1, 12.5f},
+                                         Row{"Axe", 2, 2, 15.5f, false, 2, 5, 12.5f},
+                                         Row{"GreatLancer", 3, 3, 14.5f, true, 1, 1, 12.5f}),
                          [](const testing::TestParamInfo<Row>& info) {
                              return std::string(info.param.name);
                          });

@@ -1,13 +1,14 @@
 // The great lancer's spear strikes once, sticks and sends its lancer off; a thrown lance points
-// along its flight.
+// its tip along its flight until it hits.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "effects/RotateOnDirection.h"
 #include "enemies/Enemy_greatLancer.h"
+#include "platform/Template.h"
 #include "weapon_world.h"
 #include "weapons/GreatSpearController.h"
-#include "weapons/LanceController.h"
 
 using namespace eng;
 using namespace weapon_test;
@@ -64,40 +65,59 @@ struct FlightCase {
     float gravity;
 };
 
+/// The shipped lance, free in the air at the origin (as if just let go by its lancer).
+WeaponController* Lance(World& w) {
+    const Template* t = w.resources().Get<Template>("Lance");
+    if (!t) return nullptr;
+    Object* o = w.Instantiate(*t, {0, 0, 0}, Quat{});
+    return o ? o->GetComponent<WeaponController>() : nullptr;
+}
+
+/// Degrees between the lance's tip (its picture's up) and its flight.
+float TipOffFlight(const WeaponController& lance) {
+    const Vec3 tip = lance.transform().TransformDirection({0, 1, 0});
+    const Vec2 v = lance.rig->velocity();
+    return std::remainder((std::atan2(tip.y, tip.x) - std::atan2(v.y, v.x)) * 57.29578f, 360.f);
+}
+
 class LanceFlight : public ::testing::TestWithParam<FlightCase> {};
 
-TEST_P(LanceFlight, PointsAlongItsFlight) {
+TEST_P(LanceFlight, PointsItsTipAlongItsFlightOnEitherSide) {
     const FlightCase c = GetParam();
     World w;
     PhysicsWorld::Of(w).SetGravity({0, c.gravity});
-    auto* lance = MakeItem<LanceController>(w, {0, 0});
-    lance->isTurning = true;
+    WeaponController* lance = Lance(w);
+    ASSERT_NE(lance, nullptr);
+    ASSERT_NE(lance->rotateOnDirection.get(), nullptr);
+    EXPECT_FALSE(lance->rotateOnDirection->enabled()) << "carried, it turns with the hand only";
     Steps(w, 1);
-    lance->Shoot(150, true, false, {c.target.x, c.target.y, 0});
+    // Carried a long way before the throw: the flight counts from where it is let go.
+    lance->transform().SetPosition({-40, 30, 0});
+    Steps(w, 1);
+    lance->Shoot(150, true, false, {c.target.x - 40, c.target.y + 30, 0});
+    EXPECT_TRUE(lance->rotateOnDirection->enabled());
     for (int i = 0; i < 10; ++i) {
         Steps(w, 1);
-        const Vec2 v = lance->rig->velocity();
-        // The picture's tip is its +y axis.
-        const float along = std::atan2(v.y, v.x) * 57.29578f - 90;
-        const float diff = std::remainder(lance->rig->rotation() - along, 360.f);
-        EXPECT_NEAR(diff, 0, 4) << "step " << i;
+        EXPECT_NEAR(TipOffFlight(*lance), 0, 4) << "frame " << i;
     }
-    EXPECT_TRUE(lance->IsFlying());
 }
 
 INSTANTIATE_TEST_SUITE_P(Throws, LanceFlight,
                          ::testing::Values(FlightCase{{100, 0}, 0}, FlightCase{{-100, 30}, -140},
-                                           FlightCase{{50, 80}, -140}));
+                                           FlightCase{{50, 80}, -140}, FlightCase{{-60, -40}, -140}));
 
-TEST(Lance, WithoutTurningKeepsItsAngle) {
+TEST(Lance, HittingTheBodyEndsItsTurningAndNotBefore) {
     World w;
     PhysicsWorld::Of(w).SetGravity({0, 0});
-    auto* lance = MakeItem<LanceController>(w, {0, 0});
+    PlayerProbe* player = MakePlayer(w, {60, 0});
+    WeaponController* lance = Lance(w);
+    ASSERT_NE(lance, nullptr);
     Steps(w, 1);
-    lance->Shoot(150, false, false, {100, 0, 0});
-    Steps(w, 5);
-    EXPECT_NEAR(lance->rig->rotation(), 0, 1e-3);
-    EXPECT_FALSE(lance->IsFlying());
+    lance->Shoot(150, false, false, {60, 0, 0});
+    ASSERT_TRUE(lance->rotateOnDirection->enabled());
+    for (int i = 0; i < 40 && player->hits.empty(); ++i) Steps(w, 1);
+    ASSERT_EQ(player->hits.size(), 1u);
+    EXPECT_FALSE(lance->rotateOnDirection->enabled());
 }
 
 }  // namespace
