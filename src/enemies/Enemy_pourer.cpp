@@ -55,6 +55,8 @@ void Enemy_pourer::OnAnimationEvent(std::string_view name) {
 }
 
 void Enemy_pourer::TriggerAttackAnim() {
+    // Its clips ask for the next pour at the end of each; one that is leaving pours no more.
+    if (isHit || gameOver || isEscaping) return;
     if (anim) anim->SetTrigger("Attack");
 }
 
