@@ -3,6 +3,8 @@
 // ability and a frozen bomber; the pourer's places and its pour.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "arena/PourerPoint.h"
 #include "effects/ExplosionController.h"
 #include "enemies/Enemy_demoltion.h"
@@ -107,6 +109,10 @@ TEST_F(SpecialEnemies, ADodgedLeapGoesOffOnTheGroundHarmlessly) {
     eng::Ref<Enemy_demoltion> ref(bomber);
     ASSERT_GE(Until([&] { return bomber->GetIsAttacking(); }, 4), 0);
     PlacePlayer(-200, 38);
+    const float before = bomber->transform().eulerAngles().z;
+    Frames(10);
+    EXPECT_NEAR(std::abs(bomber->transform().eulerAngles().z - before), 10, 0.5)
+        << "it spins a degree a frame";
     ASSERT_GE(Until([&] { return !ref; }, 3), 0);
     EXPECT_TRUE(probe->hits.empty());
     EXPECT_EQ(KillsByEnemies(kBomberID), 1);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/Template.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "weapon_world.h"
 #include "weapons/LeadController.h"
@@ -80,11 +81,17 @@ TEST_P(LeadTimeline, SeparatesArmedGrowsPoursFallsAndGoes) {
     EXPECT_NEAR(p.StreamScale(), s0 + 9, 1e-3) << "fully out after a second";
     p.Run(pourTime - 0.05);
     EXPECT_NEAR(p.StreamScale(), s0 + 9, 1e-3) << "still pouring";
+    auto* sound = p.root->GetComponent<AudioSource>();
+    ASSERT_NE(sound, nullptr);
+    const float volume = sound->volume;
+    EXPECT_GT(volume, 0) << "pouring, it sounds";
     p.Run(pourTime + 0.5);
     EXPECT_LT(p.StreamScale(), s0 + 6) << "falling away";
+    EXPECT_NEAR(sound->volume, volume / 2, volume * 0.1) << "and its sound fading over the fall";
     p.Run(pourTime + 1.1);
     EXPECT_NEAR(p.StreamScale(), s0, 1e-3);
     EXPECT_EQ(p.lead->object().GetComponent<Collider>(), nullptr) << "no shape once fallen";
+    EXPECT_EQ(sound->volume, 0);
     p.Run(pourTime + 1.45);
     EXPECT_TRUE(p.root) << "inert for half a second";
     while (p.root && p.t < pourTime + 2) p.Run(p.t + kFrame);
