@@ -150,6 +150,11 @@ eng::Routine LeadController::StopSound() {
     if (audioSource) audioSource->volume = 0;
 }
 
+void LeadController::OnDestroy() {
+    eng::Object& root = LeadRoot();
+    if (&root != &object()) world().Destroy(&root);
+}
+
 void LeadController::OnTriggerStay(eng::Collider& other) {
     if (playerCont && IsTagged(other, "Player")) playerCont->TriggerBurn(ID);
 }

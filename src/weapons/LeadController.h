@@ -48,6 +48,9 @@ public:
 
     /// A player inside the stream burns, every step he stays.
     void OnTriggerStay(eng::Collider& other) override;
+    /// The lead's root goes with its stream (the end-of-run sweep removes the stream only), so
+    /// its pouring sound never loops on alone.
+    void OnDestroy() override;
     void Settings(eng::SettingsVisitor& s) override;
 
     /// The lead's root: the stream's parent (the stream itself when it has none).

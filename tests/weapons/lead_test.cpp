@@ -145,6 +145,17 @@ TEST(Lead, AnAbortStopsTheSprayAndTheStreamFallsAtOnce) {
     EXPECT_FALSE(p.root) << "gone 1.5 s after the abort, not at 5.5 s";
 }
 
+TEST(Lead, SweptAwayMidPourItTakesItsRootAndSoundAlong) {
+    Pour p(4);
+    ASSERT_TRUE(p.lead);
+    p.Run(1.5);
+    // What the end-of-run sweep does to every carried item: the stream's object goes.
+    p.w.Destroy(&p.lead->object());
+    p.Run(1.6);
+    EXPECT_FALSE(p.root);
+    EXPECT_EQ(p.w.FindObjectOfType<AudioSource>(), nullptr) << "no pouring sound left behind";
+}
+
 TEST(Lead, WithoutAPourerItStaysUnarmedWhereItWasMade) {
     World w;
     PhysicsWorld::Of(w).SetGravity({0, 0});
