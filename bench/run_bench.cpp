@@ -181,6 +181,10 @@ void BM_FiveMinuteRun(benchmark::State& state) {
         state.counters["max_ms"] = Percentile(ms, 1.0);
         state.counters["peak_bodies"] = static_cast<double>(peakBodies);
         state.counters["kills"] = gc->killSum;
+        // Kills by enemy type ID, so the figures show which types the stream brought.
+        for (std::size_t t = 0; t < gc->currentEnemiesKilled.size(); ++t)
+            if (gc->currentEnemiesKilled[t] > 0)
+                state.counters["kills_type" + std::to_string(t)] = gc->currentEnemiesKilled[t];
         state.counters["slowest_frame"] = slowestFrame;
         state.counters["enemies_at_end"] = static_cast<double>(enemiesAtEnd);
         state.counters["types_seen"] = static_cast<double>(typesSeen.size());

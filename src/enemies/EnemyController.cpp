@@ -249,7 +249,8 @@ eng::Routine EnemyController::ClimbLadder() {
     object().SetLayer(layer::kClimbing);
     const float target = spawnCont ? spawnCont->GetSecondFloorHeight() : secondFloorHeight;
     while (transform().position().y < target) {
-        if (isHit) co_return;
+        // A move of its own that took over (a bomber's lit fuse) lets go of the ladder.
+        if (isHit || !canRun) co_return;
         if (rig) rig->SetVelocity({0, climbSpeed});
         co_await eng::NextFrame();
     }

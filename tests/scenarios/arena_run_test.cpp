@@ -353,7 +353,15 @@ TEST(ArenaRun, ALongRunsStreamLogsPausesAndDifficultiesThatFollowTheRamp) {
     const nlohmann::json& after = d[1];
     EXPECT_FALSE(after["spawner"]["isCreating"]);
     EXPECT_TRUE(Enemies(after).empty()) << after["enemies"].size() << " enemies left";
-    EXPECT_EQ(KillSum(after), 0);
+    // The still body kills none of the foot soldiers. It holds the gallery's height, where bombers
+    // and pourers walk into it (a bomber blowing up on it is its kill too); the bombers' blasts
+    // kill whoever stands near, as kills by enemies.
+    const auto& g = after["gameController"];
+    for (int type = 0; type < 9; ++type) {
+        EXPECT_EQ(g["currentEnemiesKilled"][type].get<int>(),
+                  g["currentEnemiesKilledByEnemies"][type].get<int>())
+            << "type " << type;
+    }
 }
 
 }  // namespace
