@@ -23,7 +23,8 @@ std::string GameUsage() {
     return "usage: game [--headless] [--seed N] [--data-dir DIR] [--content DIR] [--script FILE|-]\n"
            "            [--frame-step SECONDS] [--scene INDEX] [--sample]\n"
            "            [--log-level debug|info|warning|error] [--after SECONDS] [--set NAME=VALUE]...\n"
-           "  --set applies a driver setting (as a script's `set NAME VALUE`) after the first frame,\n"
+           "  --set applies a driver setting (as a script's `set NAME VALUE`) after the first frame\n"
+           "  (or as soon as a later scene offers it),\n"
            "  or, after --after SECONDS, once that much game time has passed (also in a window):\n"
            "  --scene 1 --set healthbar.press=1 --after 4 --set combo.show=5 starts a run, then shows\n"
            "  a combo sign.\n";
@@ -216,13 +217,19 @@ static int RunHeadless(eng::World& world, const GameOptions& options) {
 
 namespace {
 
-// Applies the --after settings when their game time comes, in a window as well as headless.
+// Applies the --after settings when their game time comes, in a window as well as headless, and
+// tells of held settings that no scene has offered in a while.
 class TimedSettings : public eng::System {
 public:
     explicit TimedSettings(std::vector<GameOptions::TimedSet> sets) : sets_(std::move(sets)) {
         std::stable_sort(sets_.begin(), sets_.end(), [](auto& a, auto& b) { return a.after < b.after; });
     }
     void BeginFrame(eng::World& world) override {
+        if (!heldReported_ && world.clock().time() >= kOfferWait) {
+            heldReported_ = true;
+            for (const auto& [name, value] : world.HeldTestSettings())
+                eng::Log::Error("--set " + name + "=" + value + ": no scene offered it");
+        }
         while (next_ < sets_.size() && world.clock().time() >= sets_[next_].after) {
             const GameOptions::TimedSet& set = sets_[next_++];
             if (world.ApplyTestSetting(set.name, set.value) != 0)
@@ -232,8 +239,10 @@ public:
     }
 
 private:
+    static constexpr double kOfferWait = 30;  // game seconds a held setting may wait for its scene
     std::vector<GameOptions::TimedSet> sets_;
     std::size_t next_ = 0;
+    bool heldReported_ = false;
 };
 
 }  // namespace
@@ -253,19 +262,24 @@ int GameMain(int argc, char** argv) {
     auto world = MakeGameWorld(options, argc > 0 ? argv[0] : nullptr);
     if (!world) return 2;
     if (!options.sets.empty()) {
-        world->Tick(options.frameStep);  // the scene's objects start before anything is set
         std::vector<GameOptions::TimedSet> later;
-        for (auto& set : options.sets) {
-            if (set.after > 0) {
+        for (auto& set : options.sets)
+            if (set.after > 0)
                 later.push_back(set);
-            } else if (world->ApplyTestSetting(set.name, set.value) != 0) {
-                std::cerr << "--set " << set.name << "=" << set.value
-                          << ": unknown setting or bad value (is the scene that offers it loaded?)\n";
-                return 2;
-            }
+            else
+                world->HoldTestSetting(set.name, set.value);
+        world->Tick(options.frameStep);  // the scene's objects start before anything is set
+        std::string bad;
+        if (!world->ApplyHeldTestSettings(bad)) {
+            std::cerr << "--set " << bad << ": bad value\n";
+            return 2;
         }
-        if (!later.empty()) world->AddSystem(std::make_unique<TimedSettings>(std::move(later)));
+        // What is still held waits for a later scene (the arena's, after the loading scene).
+        world->AddSystem(std::make_unique<TimedSettings>(std::move(later)));
     }
-    if (!options.headless) return RunWindowLoop(*world, options);
-    return RunHeadless(*world, options);
+    const int result = options.headless ? RunHeadless(*world, options) : RunWindowLoop(*world, options);
+    // A setting no scene ever offered was misspelt: the run does not count as a pass.
+    for (const auto& [name, value] : world->HeldTestSettings())
+        std::cerr << "--set " << name << "=" << value << ": no scene offered it\n";
+    return world->HeldTestSettings().empty() ? result : 2;
 }

@@ -40,19 +40,58 @@ bool SetFlag(const std::string& v, bool& out) {
     return true;
 }
 
+int IndexOf(const std::vector<eng::TemplateRef>& list, const std::string& name) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
 void AddDriverHooks(SpawnController& spawner) {
     eng::World& w = spawner.world();
     eng::Ref<SpawnController> self(&spawner);
+    // The type by its place in the list or by its template's name.
     w.AddTestSetting("spawn.test", [self](const std::string& v) {
         SpawnController* s = self.get();
+        if (!s) return false;
         int index = -1;
         auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), index);
-        if (!s || ec != std::errc() || end != v.data() + v.size()) return false;
+        if (ec != std::errc() || end != v.data() + v.size()) index = IndexOf(s->enemies, v);
         if (index < 0 || index >= static_cast<int>(s->enemies.size())) return false;
         s->isTest = true;
         s->testEnemyIndex = index;
         return true;
     });
+    // The stream narrowed to the named types, in the list's order: a seeded scenario keeps the
+    // stream it was written for when types join the game.
+    w.AddTestSetting(
+        "spawn.types",
+        [self](const std::string& v) {
+            SpawnController* s = self.get();
+            if (!s) return false;
+            std::vector<std::string> names;
+            std::istringstream in(v);
+            for (std::string name; std::getline(in, name, ',');)
+                if (IndexOf(s->enemies, name) < 0)
+                    return false;
+                else
+                    names.push_back(name);
+            if (names.empty()) return false;
+            auto nameAt = [s](int i) {
+                return i >= 0 && i < static_cast<int>(s->enemies.size())
+                           ? s->enemies[static_cast<std::size_t>(i)].name
+                           : std::string();
+            };
+            const std::string pourer = nameAt(s->pourerIndex), test = nameAt(s->testEnemyIndex);
+            std::vector<eng::TemplateRef> kept;
+            for (const eng::TemplateRef& t : s->enemies)
+                if (std::find(names.begin(), names.end(), t.name) != names.end()) kept.push_back(t);
+            s->enemies = std::move(kept);
+            s->pourerIndex = IndexOf(s->enemies, pourer);
+            s->testEnemyIndex = IndexOf(s->enemies, test);
+            if (s->testEnemyIndex < 0) s->isTest = false;
+            return true;
+        },
+        true);
     w.AddTestSetting("spawn.only",
                      [self](const std::string& v) { return self && SetFlag(v, self->createOnlyOne); });
     w.AddTestSetting("spawn.maxtime",

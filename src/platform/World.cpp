@@ -616,8 +616,43 @@ void World::Dump(nlohmann::json& out) {
     for (System* sys : Systems()) sys->Dump(*this, out);
 }
 
-void World::AddTestSetting(std::string name, SettingFn fn) {
-    testSettings_[std::move(name)] = std::move(fn);
+void World::AddTestSetting(std::string name, SettingFn fn, bool early) {
+    SettingFn& set = testSettings_[name] = std::move(fn);
+    if (early) earlyTestSettings_.insert(name);
+    if (!early && !heldApplied_) return;  // the first ApplyHeldTestSettings takes them
+    for (auto it = heldTestSettings_.begin(); it != heldTestSettings_.end();) {
+        if (it->first != name) {
+            ++it;
+            continue;
+        }
+        if (!set(it->second)) Log::Error("set ", name, " ", it->second, ": bad value");
+        it = heldTestSettings_.erase(it);
+    }
+}
+
+void World::HoldTestSetting(std::string name, std::string value) {
+    if (earlyTestSettings_.count(name)) {  // offered already, by a scene whose objects have not started
+        if (!testSettings_[name](value)) Log::Error("set ", name, " ", value, ": bad value");
+        return;
+    }
+    heldTestSettings_.emplace_back(std::move(name), std::move(value));
+}
+
+bool World::ApplyHeldTestSettings(std::string& bad) {
+    heldApplied_ = true;
+    for (auto it = heldTestSettings_.begin(); it != heldTestSettings_.end();) {
+        const int result = ApplyTestSetting(it->first, it->second);
+        if (result == 1) {
+            ++it;
+            continue;
+        }
+        if (result == 2) {
+            bad = it->first + "=" + it->second;
+            return false;
+        }
+        it = heldTestSettings_.erase(it);
+    }
+    return true;
 }
 
 int World::ApplyTestSetting(const std::string& name, const std::string& value) {

@@ -32,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -151,10 +152,21 @@ public:
     void AddDumpSection(const Component* owner, DumpFn fn);
     void Dump(nlohmann::json& out);
     using SettingFn = std::function<bool(const std::string& value)>;
-    /// A `set NAME VALUE` setting of the scripted driver; fn returns false for a bad value.
-    void AddTestSetting(std::string name, SettingFn fn);
+    /// A `set NAME VALUE` setting of the scripted driver; fn returns false for a bad value. An
+    /// `early` one takes a held value the moment it is offered, before the scene's objects start
+    /// (what they do first depends on it).
+    void AddTestSetting(std::string name, SettingFn fn, bool early = false);
     /// 0 ok, 1 unknown name, 2 bad value.
     int ApplyTestSetting(const std::string& name, const std::string& value);
+    /// A setting to apply once offered: an early one the moment it is offered, the others at the
+    /// next ApplyHeldTestSettings, or when a later scene offers them (a bad value logged then).
+    void HoldTestSetting(std::string name, std::string value);
+    /// Applies, in order, the held settings that are offered now and keeps the others held. False
+    /// if one had a bad value; `bad` then names it.
+    bool ApplyHeldTestSettings(std::string& bad);
+    const std::vector<std::pair<std::string, std::string>>& HeldTestSettings() const {
+        return heldTestSettings_;
+    }
 
     // Used by Component and the scheduler.
     RoutineId StartRoutine(Component& owner, Routine routine);
@@ -252,6 +264,9 @@ private:
     };
     std::vector<DumpEntry> dumpSections_;
     std::map<std::string, SettingFn> testSettings_;
+    std::vector<std::pair<std::string, std::string>> heldTestSettings_;
+    std::set<std::string> earlyTestSettings_;
+    bool heldApplied_ = false;
 };
 
 // ---- template definitions ----

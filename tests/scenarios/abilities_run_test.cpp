@@ -20,8 +20,8 @@ namespace {
 constexpr const char* kFrame = "0.02";
 
 std::vector<std::string> Args(const std::string& tag, int seed) {
-    return {"--scene",      "1",    "--seed",     std::to_string(seed),
-            "--frame-step", kFrame, "--data-dir", FreshDir(tag)};
+    return {"--scene",    "1",           "--seed", std::to_string(seed), "--frame-step", kFrame,
+            "--data-dir", FreshDir(tag), "--set",  kFootSoldiers};
 }
 
 std::string Equip(int index) {

@@ -60,7 +60,7 @@ std::string OneKnightRun(float fingerX, float fingerY) {
 GameRun RunArena(const std::string& script, const char* frameStep = "0.05", int seed = 7) {
     // The camera holds still in the middle, so viewport fractions keep their world places.
     return RunGame({"--scene", "1", "--seed", std::to_string(seed), "--frame-step", frameStep, "--data-dir",
-                    FreshDir("arena-run"), "--set", "camera.hold=0"},
+                    FreshDir("arena-run"), "--set", "camera.hold=0", "--set", kFootSoldiers},
                    script);
 }
 

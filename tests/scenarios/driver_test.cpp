@@ -102,8 +102,9 @@ TEST(Driver, BadArgumentsAreRefused) {
     EXPECT_NE(r.err.find("--seed"), std::string::npos);
 }
 
-// --set applies driver settings from the command line once the scene is up; a wrong one stops
-// start-up rather than being ignored.
+// --set applies driver settings from the command line once the scene is up (or a later scene
+// offers them); a bad value stops start-up and a name no scene offered fails the run, rather than
+// being ignored.
 TEST(Driver, SetOptionAppliesSettingsAfterTheFirstFrame) {
     std::string data = FreshDir("driver-set");
     GameRun ok = RunGame({"--data-dir", data, "--set", "input.phone=1"}, "dump\n");

@@ -74,7 +74,8 @@ std::vector<std::string> Args() {
             "--seed",       "4",
             "--frame-step", kFrame,
             "--data-dir",   FreshDir("melee-run"),
-            "--set",        "camera.hold=0"};
+            "--set",        "camera.hold=0",
+            "--set",        kMeleeTypes};
 }
 
 /// As a player starts: the start button held once the menu shows, then the finger where the body

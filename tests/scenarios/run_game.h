@@ -35,6 +35,11 @@ constexpr const char* kStartButton = "UI/MainMenu/StartButton";
 constexpr const char* kResumeCircle = "UI/PauseMenu/CircleButton";
 constexpr const char* kMusicButton = "UI/Bar/MuteBar/MusicButton";
 constexpr const char* kSoundButton = "UI/Bar/MuteBar/SoundButton";
+/// The stream narrowed to the types a seeded scenario was written for (`--set` arguments), so
+/// that types joining the game do not move its draws.
+constexpr const char* kFootSoldiers = "spawn.types=Enemy_knight,Enemy_lancer,Enemy_axe,Enemy_greatLancer";
+constexpr const char* kMeleeTypes =
+    "spawn.types=Enemy_knight,Enemy_lancer,Enemy_axe,Enemy_greatLancer,Enemy_noble,Enemy_jester";
 /// Seconds from launch until the menu's buttons are shown, past the title.
 constexpr double kMenuShown = 6;
 /// Where the menu's button `path` sits once the title has risen, from a probe run with `args`.

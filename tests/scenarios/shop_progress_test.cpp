@@ -73,11 +73,11 @@ int Started(const nlohmann::json& d, const char* clip) {
 TEST(ShopProgress, StarsLevelsPurchasesAndEquipsReachTheSaveFileAndComeBackAtTheNextLaunch) {
     const std::string data = FreshDir("shop-progress");
     SeedRecord(data, 95, 95);
-    const std::vector<std::string> args = {"--seed", "7", "--data-dir", data};
+    const std::vector<std::string> args = {"--seed", "7", "--data-dir", data, "--set", kFootSoldiers};
 
     // Where the buttons are: the menu, the shop, and the confirmation over it.
     GameRun probe =
-        RunGame({"--seed", "7", "--data-dir", FreshDir("shop-probe")},
+        RunGame({"--seed", "7", "--data-dir", FreshDir("shop-probe"), "--set", kFootSoldiers},
                 "wait 6\ndump\nclick UI/MainMenu/ShopButton\nwait 0.3\nset ui.buyability 1\nwait 0.3\n"
                 "dump\n");
     ASSERT_EQ(probe.exitCode, 0) << probe.err;
