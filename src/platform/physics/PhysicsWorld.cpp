@@ -166,7 +166,7 @@ void PhysicsWorld::SetDormant(phys::Body& b, bool dormant) {
 }
 
 void PhysicsWorld::Settle(phys::Body& b) {
-    if (!b.stale) return;
+    if (!b.stale || b2_->IsLocked()) return;  // (Box2D ignores a move inside its step; it waits)
     b.stale = false;
     b.body->SetTransform({b.restX, b.restY}, b.restAngle);
 }
