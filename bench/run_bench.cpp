@@ -4,7 +4,9 @@
 // Crowd mode (`--crowd=RATE`, with `--bot=idle|chase` and `--seconds=N`) forces RATE extra enemies
 // per second on top of the stream and prints the frame cost by the number of living enemies, with
 // the exponent of mean cost against that number; an idle bot holds the body still, so the enemies
-// pile up around it. E.g. `taskset -c 14 build/release/bench/run_bench --crowd=3 --bot=idle`. Reports the
+// pile up around it. The body cannot die in this mode (the driver's immortal setting), so the
+// crowd is measured in a run, attacking, to the end. E.g.
+// `taskset -c 14 build/release/bench/run_bench --crowd=4 --bot=idle --seconds=110`. Reports the
 // frame rate, the 99th-percentile frame time, the peak number of live physics bodies and how much the
 // resident memory grew between minute 1 and minute 5 (it follows the number of enemies alive, which the
 // quickening stream raises), and the heap in use after the end-of-run sweep, once after this run and once
@@ -270,15 +272,21 @@ void BM_Crowd(benchmark::State& state) {
         auto world = StartRun(state, data);
         if (!world) return;
         ChaseBot bot(*world);
+        // A crowd's strikes can take more than the whole life in one frame; a dead body would
+        // leave the rest of the measure to the menu's walkers, not a run.
+        if (world->ApplyTestSetting("player.immortal", "1") != 0) {
+            state.SkipWithError("the body did not take the immortal setting");
+            return;
+        }
         auto& spawner = *world->FindObjectOfType<SpawnController>();
         auto& physics = eng::PhysicsWorld::Of(*world);
         struct Band {
             std::vector<double> ms, cpu;
-            double bodies = 0;
+            double bodies = 0, dormant = 0, awake = 0;
         };
         std::vector<Band> bands;
         double owed = 0;
-        int peakLive = 0;
+        int peakLive = 0, framesWithoutBody = 0;
         const int frames = static_cast<int>(gCrowd.seconds / dt);
         for (int f = 0; f < frames; ++f) {
             if (gCrowd.chase) {
@@ -288,6 +296,7 @@ void BM_Crowd(benchmark::State& state) {
                 if (PlayerController* body = world->FindObjectOfType<PlayerController>())
                     if (body->life < body->defaultLife / 2) body->life = body->defaultLife;
             }
+            if (!world->FindObjectOfType<PlayerController>()) ++framesWithoutBody;
             for (owed += gCrowd.rate * dt; owed >= 1; owed -= 1) spawner.CreateOne(false);
             int live = 0;
             for (EnemyController* e : world->FindObjectsOfType<EnemyController>())
@@ -305,13 +314,16 @@ void BM_Crowd(benchmark::State& state) {
                 bands.resize(static_cast<std::size_t>(band) + 1);
             bands[static_cast<std::size_t>(band)].ms.push_back(ms);
             bands[static_cast<std::size_t>(band)].cpu.push_back(cpu);
-            bands[static_cast<std::size_t>(band)].bodies += static_cast<double>(physics.bodyCount());
+            Band& into = bands[static_cast<std::size_t>(band)];
+            into.bodies += static_cast<double>(physics.bodyCount());
+            into.dormant += static_cast<double>(physics.dormantBodyCount());
+            into.awake += static_cast<double>(physics.awakeBodyCount());
         }
         std::printf("\ncrowd: %.1f extra enemies/s, %s bot, %.0f s, peak %d living\n", gCrowd.rate,
                     gCrowd.chase ? "chasing" : "idle", gCrowd.seconds, peakLive);
         // Wall time, and the thread's own CPU time (what a frame costs when the core is shared).
-        std::printf("%8s %8s %8s %10s %8s %10s %8s\n", "living", "frames", "bodies", "mean_ms", "p99_ms",
-                    "cpu_mean", "cpu_p99");
+        std::printf("%8s %8s %8s %8s %8s %10s %8s %10s %8s\n", "living", "frames", "bodies", "dormant",
+                    "awake", "mean_ms", "p99_ms", "cpu_mean", "cpu_p99");
         Fit wallFit, cpuFit;
         for (std::size_t b = 1; b < bands.size(); ++b) {
             const Band& band = bands[b];
@@ -319,12 +331,14 @@ void BM_Crowd(benchmark::State& state) {
             const int live = static_cast<int>(b) * kBandStep;
             const double wall = Mean(band.ms), cpu = Mean(band.cpu);
             const double p99 = Percentile(band.ms, 0.99), cpuP99 = Percentile(band.cpu, 0.99);
-            std::printf("%8d %8zu %8.0f %10.3f %8.2f %10.3f %8.2f\n", live, band.ms.size(),
-                        band.bodies / static_cast<double>(band.ms.size()), wall, p99, cpu, cpuP99);
+            const double n = static_cast<double>(band.ms.size());
+            std::printf("%8d %8zu %8.0f %8.0f %8.0f %10.3f %8.2f %10.3f %8.2f\n", live, band.ms.size(),
+                        band.bodies / n, band.dormant / n, band.awake / n, wall, p99, cpu, cpuP99);
             if (live % 100 == 0) {
                 state.counters["mean_ms_" + std::to_string(live)] = wall;
                 state.counters["p99_ms_" + std::to_string(live)] = p99;
                 state.counters["cpu_p99_ms_" + std::to_string(live)] = cpuP99;
+                state.counters["cpu_mean_ms_" + std::to_string(live)] = cpu;
             }
             if (live >= 100) wallFit.Add(live, wall), cpuFit.Add(live, cpu);
         }
@@ -336,6 +350,7 @@ void BM_Crowd(benchmark::State& state) {
                 wallFit.Slope(), cpuFit.Slope());
         }
         state.counters["peak_living"] = peakLive;
+        if (framesWithoutBody > 0) state.SkipWithError("the body was gone for part of the crowd run");
     }
     std::error_code ec;
     fs::remove_all(data, ec);

@@ -1,5 +1,7 @@
 #include "platform/Transform.h"
 
+#include <cstring>
+
 #include "platform/Object.h"
 
 namespace eng {
@@ -15,15 +17,25 @@ void Transform::Invalidate() {
     for (Object* c : owner_.children()) c->transform().Invalidate();
 }
 
+namespace {
+// Bit for bit: -0 and 0 (or two NaNs) are not the same value to what is worked out from them.
+bool Same(Vec3 a, Vec3 b) {
+    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
+}
+}  // namespace
+
 void Transform::SetLocalPosition(Vec3 p) {
+    if (Same(p, localPosition_) && SameIsNoChange()) return;
     localPosition_ = p;
     Invalidate();
 }
 
 void Transform::SetLocalEulerAngles(Vec3 d) {
+    if (Same(d, localEuler_) && rotationFromEuler_ && SameIsNoChange()) return;
     localEuler_ = d;
     localRotation_ = Quat::Euler(d);
     rotationsStale_ = false;
+    rotationFromEuler_ = true;
     Invalidate();
 }
 
@@ -31,10 +43,12 @@ void Transform::SetLocalRotation(const Quat& q) {
     localRotation_ = q;
     localEuler_ = q.ToEuler();
     rotationsStale_ = false;
+    rotationFromEuler_ = false;
     Invalidate();
 }
 
 void Transform::SetLocalScale(Vec3 s) {
+    if (Same(s, localScale_) && SameIsNoChange()) return;
     localScale_ = s;
     Invalidate();
 }
@@ -44,6 +58,7 @@ void Transform::SetLocal(Vec3 p, Vec3 e, Vec3 s) {
     localEuler_ = e;
     localRotation_ = Quat::Euler(e);
     rotationsStale_ = false;
+    rotationFromEuler_ = true;
     localScale_ = s;
     Invalidate();
 }
@@ -56,7 +71,9 @@ void Transform::SetLocalWithWorld(Vec3 p, Vec3 e, const Affine& world) {
         for (Object* c : owner_.children()) c->transform().Invalidate();
     world_ = world;
     dirty_ = false;
+    worldGiven_ = true;
     rotationsStale_ = true;
+    rotationFromEuler_ = true;
 }
 
 void Transform::MakeRotations() const {
@@ -78,6 +95,7 @@ const Affine& Transform::LocalToWorld() const {
             worldRotation_ = rotation;
         }
         dirty_ = false;
+        worldGiven_ = false;
     }
     return world_;
 }

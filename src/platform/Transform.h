@@ -83,6 +83,15 @@ private:
     // SetLocalWithWorld leaves both quaternions to be made when asked for (physics writes
     // poses every step; few of them are ever asked for a quaternion).
     mutable bool rotationsStale_ = false;
+    // The world matrix is the one SetLocalWithWorld gave, not worked out from the local values.
+    mutable bool worldGiven_ = false;
+    // The local rotation is (or will be made) exactly Quat::Euler(localEuler_).
+    bool rotationFromEuler_ = true;
+    /// True when setting a local value bit for bit equal to the one it has would change nothing:
+    /// the world matrix is dirty anyway or worked out from these very values. (Animation sets
+    /// every channel every frame, most of them to what they were; the world matrices below
+    /// then stay as they are.)
+    bool SameIsNoChange() const { return dirty_ || !worldGiven_; }
 };
 
 }  // namespace eng

@@ -111,6 +111,7 @@ Object* World::CloneTree(const Object& src, Object* parent, std::vector<std::pai
     o->transform_.localPosition_ = st.localPosition_;
     o->transform_.localEuler_ = st.localEuler_;
     o->transform_.localRotation_ = st.LocalRotation();
+    o->transform_.rotationFromEuler_ = st.rotationFromEuler_;
     o->transform_.localScale_ = st.localScale_;
     map.emplace_back(&src, o);
     for (auto& c : src.components_) {

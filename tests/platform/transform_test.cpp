@@ -1,6 +1,10 @@
 // World transforms from the hierarchy, facing flips and point conversions.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <vector>
+
 #include "platform/World.h"
 #include "support/param_names.h"
 
@@ -158,5 +162,76 @@ INSTANTIATE_TEST_SUITE_P(Table, PhysicsSteps,
                          [](const auto& i) {
                              return testsupport::Name("Scale", i.param.scale, "Frame", 1 / i.param.frame);
                          });  // capped per frame
+
+// Setting a local value to what it is already is skipped only when nothing would change: not
+// after physics gave the world matrix, not after a rotation set as a quaternion, not for -0.
+TEST(Transform, SettingTheSameValueChangesNothingButStillUndoesWhatOnlyASetWould) {
+    World w;
+    Object* parent = w.CreateObject("P");
+    Object* o = w.CreateObject("O", parent);
+    Transform& t = o->transform();
+    const Vec3 p{1, 2, 0}, e{0, 0, 30}, s{1, 1, 1};
+    const Affine derived = Affine::TRS(p, Quat::Euler(e), s);
+    Affine given = derived;
+    given.t.x += 1e-3f;  // what a body's pose gives may differ from the local values' in the last bits
+    auto bits = [](const Affine& a) {
+        return std::vector<float>{a.c0.x, a.c0.y, a.c1.x, a.c1.y, a.t.x, a.t.y};
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> before, set;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"same position, worked out from the local values: stays", [&] { t.SetLocal(p, e, s); },
+         [&] { t.SetLocalPosition(p); }, [&] { EXPECT_EQ(bits(t.LocalToWorld()), bits(derived)); }},
+        {"same position after physics gave the matrix: worked out again",
+         [&] { t.SetLocalWithWorld(p, e, given); }, [&] { t.SetLocalPosition(p); },
+         [&] { EXPECT_EQ(bits(t.LocalToWorld()), bits(derived)); }},
+        {"same angles after physics gave the matrix: worked out again",
+         [&] { t.SetLocalWithWorld(p, e, given); }, [&] { t.SetLocalEulerAngles(e); },
+         [&] { EXPECT_EQ(bits(t.LocalToWorld()), bits(derived)); }},
+        {"same scale after physics gave the matrix: worked out again",
+         [&] { t.SetLocalWithWorld(p, e, given); }, [&] { t.SetLocalScale(s); },
+         [&] { EXPECT_EQ(bits(t.LocalToWorld()), bits(derived)); }},
+        {"the angles a quaternion left: the rotation is made from them",
+         [&] {
+             t.SetLocalPosition(p);
+             t.SetLocalRotation(Quat::AxisAngle({0.3f, 0.1f, 1}, 41));
+         },
+         [&] { t.SetLocalEulerAngles(t.localEulerAngles()); },
+         [&] {
+             const Quat q = t.localRotation(), want = Quat::Euler(t.localEulerAngles());
+             EXPECT_EQ((std::vector<float>{q.x, q.y, q.z, q.w}),
+                       (std::vector<float>{want.x, want.y, want.z, want.w}));
+         }},
+        {"-0 for 0: taken",
+         [&] {
+             t.SetLocal({0, 0, 0}, {0, 0, 0}, s);
+             t.LocalToWorld();
+         },
+         [&] {
+             t.SetLocalPosition({-0.0f, 0, 0});
+         },
+         [&] { EXPECT_TRUE(std::signbit(t.localPosition().x)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        (void)t.LocalToWorld();
+        c.set();
+        c.check();
+    }
+    // A child under a parent set to its own values keeps its cached matrix and still follows a
+    // real move.
+    Object* child = w.CreateObject("C", o);
+    child->transform().SetLocalPosition({3, 0, 0});
+    t.SetLocal(p, e, s);
+    const Vec3 before = child->transform().position();
+    t.SetLocalPosition(p);
+    EXPECT_EQ(child->transform().position(), before);
+    t.SetLocalPosition({5, 2, 0});
+    EXPECT_NEAR(child->transform().position().x, before.x + 4, 1e-4);
+}
 
 }  // namespace

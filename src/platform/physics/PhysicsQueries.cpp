@@ -26,8 +26,10 @@ template <class F>
 void PhysicsWorld::ForDormantFixtures(F&& f) {
     if (dormantBodies_ == 0) return;
     for (auto& b : bodies_)
-        if (b->dormant)
+        if (b->dormant) {
+            Settle(*b);
             for (b2Fixture* fx = b->body->GetFixtureList(); fx; fx = fx->GetNext()) f(fx);
+        }
 }
 
 namespace {

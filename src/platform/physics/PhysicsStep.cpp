@@ -28,7 +28,8 @@ inline void Prefetch(const void* p) {
 #endif
 }
 inline void PrefetchBody(const phys::Body& b) {
-    Prefetch(b.body);
+    // A quiet body's step reads its own rest record, not Box2D's body.
+    Prefetch(b.quiet ? static_cast<const void*>(&b.restX) : b.body);
     Prefetch(&b.object->transform());
     Prefetch(reinterpret_cast<const char*>(&b.object->transform()) + 64);
 }
@@ -114,6 +115,7 @@ phys::Rel2 RelOf(const Collider& c, const phys::Body& b) {
 }  // namespace
 
 bool PhysicsWorld::BuildFixtures(Collider& c, phys::Body& b) {
+    Touch(b);
     const phys::Rel2 rel = RelOf(c, b);
     const phys::Pose2 own = phys::Pose2::Of(c.object().transform().LocalToWorld());
     std::vector<BuiltShape> shapes;
@@ -151,6 +153,7 @@ bool PhysicsWorld::BuildFixtures(Collider& c, phys::Body& b) {
 }
 
 bool PhysicsWorld::UpdateFixturesInPlace(Collider& c, phys::Body& b) {
+    Touch(b);  // (its shapes' boxes are re-fitted where Box2D's body is)
     const phys::Rel2 rel = RelOf(c, b);
     const phys::Pose2 own = phys::Pose2::Of(c.object().transform().LocalToWorld());
     std::vector<BuiltShape> shapes;
@@ -243,6 +246,54 @@ void PhysicsWorld::SyncShapes(phys::Body& b, const phys::Pose2& bodyPose) {
     }
 }
 
+bool PhysicsWorld::SyncQuiet(phys::Body& b, const phys::Pose2& pose, float inv) {
+    // What the whole sync below does for a dormant body at rest, with Box2D's body left where
+    // it is (asleep, no speed, no contacts): the pose is kept in restX.. until Settle.
+    if (Reach(b.layers) & dynamicLayers_) return false;  // it could be touched now
+    if (pose == b.last) {
+        b.followVX = b.followVY = b.followW = 0;
+        b.reach2 = 0;
+        return true;
+    }
+    if (!pose.Within(kMaxCoordinate)) return false;
+    const b2Vec2 target = ToMetres({pose.tx, pose.ty});
+    const b2Vec2 move = target - b2Vec2(b.restX, b.restY);
+    if (move.LengthSquared() > kBox2DMaxTranslation * kBox2DMaxTranslation) return false;  // a jump
+    // Its one shape changes only with a new scale, mirroring or skew (see SyncShapes).
+    if (b.quietShape && !pose.SameShapeAs(b.quietBuilt)) return false;
+    const Vec2 d = pose.direction();
+    const float turn = std::atan2(b.restC * d.y - b.restS * d.x, b.restC * d.x + b.restS * d.y);
+    b.followVX = inv * move.x;
+    b.followVY = inv * move.y;
+    b.followW = inv * turn;
+    b.restX = target.x;
+    b.restY = target.y;
+    b.restAngle += turn;
+    b2Rot q;
+    q.Set(b.restAngle);  // as Box2D's SetTransform makes it
+    b.restC = q.c;
+    b.restS = q.s;
+    b.stale = true;
+    b.last = pose;
+    b.lastAngle = b.restAngle;
+    b.reach2 = 0;
+    return true;
+}
+
+void PhysicsWorld::NoteQuiet(phys::Body& b) {
+    b2Body* body = b.body;
+    b.quiet = b.dormant && b.resting && b.ownShapesOnly && b.colliders.size() <= 1 && !body->IsAwake() &&
+              body->GetLinearVelocity() == b2Vec2_zero && body->GetAngularVelocity() == 0;
+    if (!b.quiet) return;
+    b.restX = body->GetPosition().x;
+    b.restY = body->GetPosition().y;
+    b.restAngle = body->GetAngle();
+    b.restC = body->GetTransform().q.c;
+    b.restS = body->GetTransform().q.s;
+    b.quietShape = !b.colliders.empty();
+    if (b.quietShape) b.quietBuilt = b.colliders.front()->state_->builtWorld;
+}
+
 void PhysicsWorld::SyncBodiesToObjects(float dt) {
     const float inv = 1.0f / dt;
     if (obstacleDirty_) {
@@ -256,12 +307,21 @@ void PhysicsWorld::SyncBodiesToObjects(float dt) {
     }
     measure_ = {};
     fast_.clear();
+    phys::Body* lastStale = nullptr;
     for (std::size_t i = 0, n = bodies_.size(); i < n; ++i) {
         if (i + 2 * kAhead < n) Prefetch(bodies_[i + 2 * kAhead].get());
         if (i + kAhead < n) PrefetchBody(*bodies_[i + kAhead]);
         phys::Body& b = *bodies_[i];
-        b2Body* body = b.body;
         const phys::Pose2 pose = phys::Pose2::Of(b.object->transform().LocalToWorld());
+        if (b.quiet) {
+            const bool quietMove = !(pose == b.last);
+            if (SyncQuiet(b, pose, inv)) {
+                if (quietMove) lastStale = &b;
+                continue;
+            }
+            Touch(b);
+        }
+        b2Body* body = b.body;
         bool moved = !(pose == b.last);
         // Moved out of range (or to NaN) by game code: the body stays where it was, with its
         // shapes, until the object comes back.
@@ -329,7 +389,11 @@ void PhysicsWorld::SyncBodiesToObjects(float dt) {
         // Shapes on the body's own object only change with it; others may move on their own.
         if (!refused && (moved || !b.ownShapesOnly)) SyncShapes(b, pose);
         Measure(b, dt);
+        if (b.dormant) NoteQuiet(b);
     }
+    // Moving a body tells Box2D to look for new contacts at the start of its step; one quiet body
+    // put in place says it for all of them (as every one of them would have).
+    if (lastStale) Settle(*lastStale);
 }
 
 // ---------------------------------------------------------------- sub-steps and continuous collision
@@ -611,6 +675,7 @@ void PhysicsWorld::Dump(World&, nlohmann::json& out) {
     p["subSteps"] = lastSubSteps_;
     p["continuous"] = lastContinuous_;
     if (!debug_) return;
+    box2d();  // every body where it belongs
     nlohmann::json list = nlohmann::json::array();
     for (auto& b : bodies_) {
         const b2Body* body = b->body;

@@ -90,6 +90,19 @@ struct alignas(64) Body {
     bool isUp = false;     // some body has this one as `up`
     bool moved = false;    // write-back: its object moved in this pass (written, or carried by `up`)
     bool dormant = false;  // a kinematic body out of Box2D's broad phase (PhysicsWorld::SetDormant)
+    bool quiet = false;    // see below
+    bool stale = false;
+
+    // ---- a dormant body at rest (one cache line). Quiet: nothing but the step has touched it
+    // since it went dormant (no speed, asleep, no joint, at most its own one shape), so the step
+    // moves it here, in `restX`.., without going to Box2D; stale: Box2D's body has not been
+    // put there yet (PhysicsWorld::Settle does, before anything looks at it).
+    float restX = 0, restY = 0, restAngle = 0;      // metres, radians: where Box2D's body belongs
+    float restC = 1, restS = 0;                     // the cosine and sine Box2D keeps of restAngle
+    float followVX = 0, followVY = 0, followW = 0;  // a resting kinematic body's velocity, m/s, rad/s
+    std::uint32_t layers = 0;                       // bit l: it has a shape on layer l
+    Pose2 quietBuilt;         // while quiet: the pose its one shape was made at (ColliderState::builtWorld)
+    bool quietShape = false;  // while quiet: it has that one shape
 
     // ---- write-back (one cache line)
     RigidBody2D* rb = nullptr;
@@ -110,12 +123,10 @@ struct alignas(64) Body {
     float radius = 0;               // metres: how far its shapes reach from the body's origin
     bool solid = false;             // has a solid shape
     std::uint32_t settledStep = 0;  // ContinuousFilter: the Box2D step it last looked at the body
-    std::uint32_t layers = 0;       // bit l: it has a shape on layer l
     bool counted = false;           // its layers are in PhysicsWorld's count of dynamic shapes
     std::vector<Collider*> colliders;
-    std::size_t index = 0;                          // slot in PhysicsWorld::bodies_
-    float followVX = 0, followVY = 0, followW = 0;  // a resting kinematic body's velocity, m/s, rad/s
-    std::uint32_t inversePass = 0;                  // the pass `inverse` (its object's) was made in
+    std::size_t index = 0;          // slot in PhysicsWorld::bodies_
+    std::uint32_t inversePass = 0;  // the pass `inverse` (its object's) was made in
     Affine inverse;
 };
 

@@ -132,6 +132,7 @@ void PhysicsWorld::ColliderLayerChanged(Collider& c) {
 }
 
 void PhysicsWorld::CountLayers(phys::Body& b) {
+    Touch(b);  // its shapes or layers changed
     CountDynamic(b, false);
     b.layers = 0;
     for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext())
@@ -156,11 +157,24 @@ std::uint32_t PhysicsWorld::Reach(std::uint32_t layers) const {
 
 void PhysicsWorld::SetDormant(phys::Body& b, bool dormant) {
     if (b.dormant == dormant) return;
+    if (!dormant) Touch(b);  // its proxies are made where Box2D's body is
     b.dormant = dormant;
     dormant ? ++dormantBodies_ : --dormantBodies_;
     // Box2D's disabled body: no proxies, no contacts, not simulated. Back in, its proxies are
     // made where it is and its contacts found at the start of the next step.
     b.body->SetEnabled(!dormant);
+}
+
+void PhysicsWorld::Settle(phys::Body& b) {
+    if (!b.stale || b2_->IsLocked()) return;  // (Box2D ignores a move inside its step; it waits)
+    b.stale = false;
+    b.body->SetTransform({b.restX, b.restY}, b.restAngle);
+}
+
+b2World& PhysicsWorld::box2d() {
+    if (dormantBodies_)
+        for (auto& b : bodies_) Settle(*b);
+    return *b2_;
 }
 
 // ---------------------------------------------------------------- bodies
@@ -280,6 +294,7 @@ void PhysicsWorld::BodyTypeChanged(RigidBody2D& rb) {
     b2Body* body = b->body;
     if (body->GetType() == type) return;
     SetDormant(*b, false);  // the step decides again for a kinematic body
+    Touch(*b);
     if (type == b2_dynamicBody) {
         // A kinematic body lags its object by a step: start from where the object is, moving as
         // it was moving.
@@ -356,6 +371,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
 }
 
 void PhysicsWorld::Attach(Collider& c, phys::Body& b) {
+    Touch(b);
     c.state_->holder = &b;
     b.colliders.push_back(&c);
     b.ownShapesOnly = b.ownShapesOnly && &c.object() == b.object;
@@ -368,6 +384,7 @@ void PhysicsWorld::Attach(Collider& c, phys::Body& b) {
 void PhysicsWorld::Detach(Collider& c) {
     phys::Body* b = c.state_->holder;
     if (!b) return;
+    Touch(*b);
     for (b2Fixture* f : c.state_->fixtures) b->body->DestroyFixture(f);  // ends its contacts
     c.state_->fixtures.clear();
     c.state_->holder = nullptr;
@@ -553,6 +570,8 @@ bool PhysicsWorld::TryCreateJoint(HingeJoint2D& j) {
         return ToMetres({d.x * dx + d.y * dy, -d.y * dx + d.x * dy});
     };
     b2RevoluteJointDef def;
+    if (other) Touch(*other->state_->holder);
+    Touch(*own->state_->holder);  // a joint ends its rest
     def.bodyA = other ? other->state_->holder->body : Ground();
     def.bodyB = own->state_->holder->body;
     def.localAnchorA = other ? local(pa, anchorA) : ToMetres(anchorA);

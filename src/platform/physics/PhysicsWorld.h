@@ -47,6 +47,10 @@
 //     dynamic shape appears on a layer it collides with, the layer matrix or its layers change
 //     so that it can touch one, or it gets a joint, a speed or becomes dynamic. Queries still
 //     see its shapes.
+//   - quiet dormant bodies: one that nothing but the step has touched since it went dormant is
+//     moved in the step's own record of it (PhysicsTypes.h, Body::restX), not in Box2D, whose
+//     body only follows (Settle) when something looks at it: a query, a getter, a change, its
+//     wake. Moving it there once gives Box2D's body the same state as moving it every step.
 //   - contact events are built only for pairs that a component hears (one that overrides the
 //     hook, see Component::hears); for stays that is known until components change. Contact
 //     records sit in a flat table (PairIndex.h), their per-step fields packed apart.
@@ -131,7 +135,17 @@ public:
     void SetContinuousMode(ContinuousMode mode) { continuousMode_ = mode; }
     /// Lists every body in the dump (the driver's `set physics.debug 1`).
     void SetDebug(bool on) { debug_ = on; }
-    b2World& box2d() { return *b2_; }
+    /// Box2D's world, every body where the step put it (see Settle).
+    b2World& box2d();
+
+    /// For the physics components. Puts a stale dormant body's Box2D body where the step moved it (what every
+    /// look at Box2D's body needs first).
+    void Settle(phys::Body& b);
+    /// Settles b for a change from outside the step: it is no longer quiet.
+    void Touch(phys::Body& b) {
+        Settle(b);
+        b.quiet = false;
+    }
 
     void FixedStep(World& world, float dt) override;
     void Dump(World& world, nlohmann::json& out) override;
@@ -188,6 +202,10 @@ private:
     std::uint32_t Reach(std::uint32_t layers) const;
     /// Takes a kinematic body out of Box2D's broad phase, or puts it back.
     void SetDormant(phys::Body& b, bool dormant);
+    /// The step for a quiet dormant body (no Box2D); false when it needs the whole sync instead.
+    bool SyncQuiet(phys::Body& b, const phys::Pose2& pose, float inv);
+    /// Notes at the end of a dormant body's whole sync whether it is quiet now.
+    void NoteQuiet(phys::Body& b);
     /// Calls f(fixture) for every shape of the dormant bodies (queries look at them by hand).
     template <class F>
     void ForDormantFixtures(F&& f);

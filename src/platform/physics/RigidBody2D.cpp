@@ -13,8 +13,12 @@ namespace eng {
 static const bool kRegistered = RegisterComponent<RigidBody2D>("RigidBody2D");
 
 namespace {
+// Box2D's body, put where the step left it, and no longer quiet (PhysicsWorld::Touch): whatever
+// the caller reads or changes, it sees the body as if the step had gone to Box2D every time.
 b2Body* BodyOf(const phys::BodyState& s) {
-    return s.holder ? s.holder->body : nullptr;
+    if (!s.holder) return nullptr;
+    s.world->Touch(*s.holder);
+    return s.holder->body;
 }
 }  // namespace
 

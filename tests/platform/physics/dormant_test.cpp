@@ -1,7 +1,10 @@
 // Kinematic bodies that nothing dynamic can touch leave Box2D's broad phase, and must come back
 // in time: before the step in which something could touch them, so that every contact happens
 // in the same step as it would have without the saving.
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "physics_test_util.h"
 
@@ -147,6 +150,64 @@ TEST(PhysDormant, QueriesSeeDormantShapes) {
     EXPECT_EQ(hit.collider, wall->GetComponent<Collider>());
     EXPECT_NEAR(hit.distance, 14, 1e-3);
     EXPECT_FALSE(s.phys.Raycast({0, 0}, {1, 0}, 18, hit)) << "too short to reach it";
+}
+
+// A dormant body at rest is moved in the step's own record and Box2D's body only follows when
+// something looks at it. Looked at after every step or never, the body must come out the same
+// to the last bit: pose, angle with its whole turns, the velocity it starts with as a ragdoll.
+TEST(PhysDormant, ALimbLeftAloneEndsExactlyWhereOneLookedAtEveryStepDoes) {
+    // A limb on an arm: turning past whole turns, put elsewhere once (a jump, not a motion),
+    // mirrored for a while, then stretched (its shape changes); then made dynamic and dropped.
+    struct Run {
+        Scene s;
+        Object* arm;
+        Object* limb;
+        explicit Run(bool look) {
+            s.phys.SetGravity({0, -100});
+            Ground(s.w, -15)->SetLayer(kGround);
+            arm = s.w.CreateObject("Arm");
+            limb = s.Limb({4, 1});
+            limb->SetParent(arm);
+            auto* rb = limb->GetComponent<RigidBody2D>();
+            for (int i = 1; i <= 120; ++i) {
+                const float t = 0.02f * static_cast<float>(i);
+                arm->transform().SetLocalPosition(
+                    {10 * std::sin(3 * t) + (i > 20 ? 300.0f : 0.0f), 2 * t, 0});
+                arm->transform().SetLocalEulerAngles({0, 0, 410 * t});
+                arm->transform().SetLocalScale({i > 40 && i <= 60 ? -1.0f : 1.0f, i > 80 ? 1.5f : 1.0f, 1});
+                Steps(s.w, 1);
+                if (look) (void)rb->position();
+            }
+        }
+    };
+    Run looked(true), alone(false);
+    ASSERT_EQ(alone.s.phys.dormantBodyCount(), 1u);
+    auto pose = [](Run& r) {
+        const b2Body* b = r.s.phys.box2d().GetBodyList();
+        while (b && b->GetType() != b2_kinematicBody && b->GetType() != b2_dynamicBody) b = b->GetNext();
+        std::vector<float> v{b->GetPosition().x, b->GetPosition().y, b->GetAngle(), b->GetTransform().q.c,
+                             b->GetTransform().q.s};
+        const auto* box = static_cast<const b2PolygonShape*>(b->GetFixtureList()->GetShape());
+        for (int i = 0; i < box->m_count; ++i)
+            v.insert(v.end(), {box->m_vertices[i].x, box->m_vertices[i].y});
+        return v;
+    };
+    EXPECT_EQ(pose(alone), pose(looked));
+    EXPECT_GT(std::fabs(pose(alone)[2]), 4 * 3.14159f) << "it turned more than twice";
+    auto* a = alone.limb->GetComponent<RigidBody2D>();
+    auto* l = looked.limb->GetComponent<RigidBody2D>();
+    EXPECT_EQ(a->GetPointVelocity({0, 0}), l->GetPointVelocity({0, 0}));
+    EXPECT_EQ(alone.s.phys.OverlapPointAll(a->position()).size(), 1u) << "its shape is where it is";
+    for (Run* r : {&alone, &looked}) {
+        r->limb->SetParent(nullptr);
+        r->limb->GetComponent<RigidBody2D>()->SetBodyType(BodyType2D::Dynamic);
+        Steps(r->s.w, 40);
+    }
+    // (Box2D's side only: write-back rounds its objects' angles at passes that differ by world.)
+    EXPECT_EQ(pose(alone), pose(looked));
+    EXPECT_EQ(alone.limb->transform().position(), looked.limb->transform().position());
+    EXPECT_EQ(Join(alone.s.log), Join(looked.s.log));
+    EXPECT_NE(Join(alone.s.log), "") << "it fell onto the ground";
 }
 
 }  // namespace
