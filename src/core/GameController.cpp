@@ -142,9 +142,13 @@ void GameController::TasksBeforeStart() {
     if (UICont) StartRoutine(UICont->Illuminate(5));
     if (UICont) StartRoutine(UICont->SetExpBar(data.exp, data.level, true));
     if (audioCont) audioCont->SetInitialMute((data.isMusicMuted ? 0 : 1) + (data.isSoundMuted ? 0 : 2));
-    if (challengeCont)
+    if (challengeCont) {
         challengeCont->SetInitialData(data.challenges, data.remainingEasyChallenges,
                                       data.remainingMediumChallenges, data.remainingHardChallenges);
+        // The slots it filled are the record's from now on, so the launch's save keeps them.
+        std::vector<Challenge> drawn = challengeCont->GetChallenges();
+        if (drawn.size() == 3) data.challenges = std::move(drawn);
+    }
     if (abilityCont) abilityCont->activeAbility = data.activeAbility;
     // The shop restores the equipped ability through SetAbility: the launch's one write.
     if (shopCont) shopCont->SetData(data.stars, data.ownedAbilities, data.activeAbility, data.exp);
@@ -160,6 +164,8 @@ void GameController::PrepareToStart() {
 void GameController::ResetRunCounters() {
     gameOver = false;
     hasQuit = false;
+    // A refill left over from an earlier run must not count for this run's fill-life challenges.
+    lifeFilled = false;
     escapingEnemiesKilled = 0;
     killSumByEnemies = 0;
     starReward = 0;
