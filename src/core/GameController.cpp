@@ -314,7 +314,12 @@ eng::Routine GameController::GameOverEnumerator(std::vector<float> damageTaken, 
     SaveCurrentGameData(damageTaken, isQuit);
 
     co_await eng::Seconds(0.5f);
+    // Without a shop no wallet count ends in the stars save that takes over the board's next
+    // set: this save takes it over instead.
+    const bool takeOver = !shopCont && waitingNewChallenges;
+    if (takeOver) TakeWaitingChallenges();
     Save();
+    if (takeOver && challengeCont) challengeCont->ChallengesSaved();
     if (phase_ == Phase::Ending) phase_ = Phase::Menu;
 }
 
@@ -373,20 +378,23 @@ void GameController::SaveStars(int stars) {
     if (stars > data.stars) data.totalStars += stars - data.stars;
     data.stars = stars;
     data.exp = std::min(data.exp + waitingExp, maxExp);
-    if (waitingNewChallenges) {
-        // The board's next set as it stands now: its trackers may have added to carried-over
-        // challenges since it was handed over.
-        std::vector<Challenge> next = *waitingNewChallenges;
-        if (challengeCont) {
-            std::vector<Challenge> live = challengeCont->GetNewChallengeText();
-            if (live.size() == 3) next = std::move(live);
-        }
-        if (next.size() == 3) data.challenges = std::move(next);
-    }
+    TakeWaitingChallenges();
     Save();
-    waitingNewChallenges.reset();
     waitingExp = 0;
     if (challengeCont) challengeCont->ChallengesSaved();
+}
+
+void GameController::TakeWaitingChallenges() {
+    if (!waitingNewChallenges) return;
+    // The board's next set as it stands now: its trackers may have added to carried-over
+    // challenges since it was handed over.
+    std::vector<Challenge> next = *waitingNewChallenges;
+    if (challengeCont) {
+        std::vector<Challenge> live = challengeCont->GetNewChallengeText();
+        if (live.size() == 3) next = std::move(live);
+    }
+    if (next.size() == 3) data.challenges = std::move(next);
+    waitingNewChallenges.reset();
 }
 
 void GameController::SaveChallenges(const std::vector<Challenge>& challenges, int completedChallenge,

@@ -165,6 +165,8 @@ private:
     void SaveCurrentGameData(const std::vector<float>& damageTaken, bool isQuit);
     void ResetRunCounters();
     void Save();
+    /// The board's waiting next set goes into the record (at the stars save).
+    void TakeWaitingChallenges();
     void AddDriverHooks();
     float Now() const;
 

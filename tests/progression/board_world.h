@@ -20,12 +20,30 @@
 #include "platform/World.h"
 #include "player/PlayerController.h"
 #include "progression/ChallengeController.h"
+#include "progression/ShopController.h"
 
 namespace board_test {
 
 inline std::filesystem::path DataDir() {
     return std::filesystem::path(BB_TEST_SOURCE_DIR) / "data";
 }
+
+// The shop as the board and the game controller see it: rewards go into the run's reward stars;
+// the wallet count (and so the stars save that takes the next set over) waits for the test.
+struct ShopDouble : ShopController {
+    std::vector<int> given;
+    void SetData(int, const IntList&, int, int) override {}
+    void StartGame() override { rewardStars = 0; }
+    eng::Routine StartRewardStars() override { co_return; }
+    eng::Routine EnumerateRewardStars() override { co_return; }
+    void GiveStars(bool isReward, int starsAmount, float) override {
+        if (isReward) rewardStars += starsAmount;
+        given.push_back(starsAmount);
+    }
+    void UnlockAbility(int) override {}
+    int GetLevelWithExp(int) override { return 1; }
+    int GetMaxExp() override { return 1000; }
+};
 
 class BoardWorld {
 public:
@@ -37,6 +55,7 @@ public:
     ChallengeController* board = nullptr;
     CameraController* camera = nullptr;
     PlayerController* body = nullptr;
+    ShopDouble* shop = nullptr;
 
     BoardWorld() {
         scratch = std::filesystem::temp_directory_path() / ("board-" + std::to_string(::getpid()));
@@ -48,6 +67,7 @@ public:
         EXPECT_NE(t, nullptr);
         if (t)
             if (eng::Object* o = w.Instantiate(*t)) board = o->GetComponent<ChallengeController>();
+        shop = w.CreateObject("Shop")->AddComponent<ShopDouble>();
         eng::Object* g = w.CreateObject("GameController");
         g->SetActive(false);
         gc = g->AddComponent<GameController>();
@@ -88,6 +108,7 @@ public:
     void StartRun() {
         body = w.CreateObject("Body")->AddComponent<PlayerController>();
         gc->StartGame();
+        gc->playerCont = body;  // what its player template would have made
         Frames(1);
     }
     /// The body dies (or quits) and the run ends; everything settles.
