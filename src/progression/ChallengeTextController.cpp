@@ -105,6 +105,8 @@ void ChallengeTextController::Completed(const std::vector<Challenge>& challenges
             if (s == index || challenges[static_cast<std::size_t>(s)].isCompleted)
                 StartRoutine(Float(eng::Ref<Floating>(Slot(movers, s)), s, s == index, isQuit));
     UnCheck();
+    // A replacement shows at once where no line slides (at a run's end the set is still the old one).
+    if (!isFloating && index >= 0) SetText(challenges);
 }
 
 eng::Routine ChallengeTextController::Float(eng::Ref<Floating> mover, int index, bool withAd, bool isQuit) {
