@@ -99,9 +99,9 @@ def result_line(i):
                                          {"type": "Floating", "floatTime": 0.5, "isConstant": True,
                                           "constantDirection": [0, -260], "bumpY": -20}],
             "children": [
-                {"name": "Star", "components": [rt((-190, 14), (70, 70)),
+                {"name": "Star", "components": [rt((-190, 18), (66, 66)),
                                                 img("ui_challenge_star", STAR_YELLOW, preserveAspect=True), outline(2)]},
-                {"name": "Reward", "components": [rt((-190, -40), (90, 40)), text(f"+{reward}", 28, "MiddleCenter", wrap=False,
+                {"name": "Reward", "components": [rt((-190, -34), (96, 36)), text(f"+{reward}", 26, "MiddleCenter", wrap=False,
                                                                                 color="#ffe7a0"), outline(2)]},
                 {"name": "Text", "components": [rt((45, 0), (360, 124)), text("", 32, wrap=True, bestFit=True, minSize=20),
                                                 outline(2)]},
@@ -112,5 +112,5 @@ results = group("Challenges", [result_line(i) for i in range(3)], True,
                 {"movers": [f"{s}" for s, *_ in SLOTS], "stars": [f"{s}/Star" for s, *_ in SLOTS],
                  "starSprite": "ui_challenge_star", "checkSprite": "ui_check", "starColor": STAR_YELLOW,
                  "checkColor": CHECK_GREEN})
-results["components"][0] = rt((0, -380), (1500, 150))
+results["components"][0] = rt((0, -372), (1500, 150))
 jsonfmt.write(OUT + "ChallengeResults.json", results)
