@@ -9,6 +9,7 @@
 
 #include "board_world.h"
 #include "core/SaveAndLoad.h"
+#include "platform/Log.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
@@ -230,6 +231,29 @@ TEST(ChallengeLines, WhatALineShowsFollowsTheChallenge) {
     };
     for (const Case& k : cases)
         EXPECT_EQ(ChallengeTextController::LineText(k.c, " ({left}\u00a0left)"), k.shown);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ChallengeBoard, WithoutItsTextsTheBoardStillDrawsFromItsCatalogueAndSaysSoOnce) {
+    eng::World w;
+    std::vector<std::string> log;
+    eng::Log::SetSink([&](eng::LogLevel level, std::string_view line) {
+        if (level >= eng::LogLevel::Warning) log.emplace_back(line);
+    });
+    eng::Object* o = w.CreateObject("Board");
+    auto* board = o->AddComponent<ChallengeController>();  // no texts: none in this world
+    eng::Log::SetSink(nullptr);
+    EXPECT_TRUE(board->lines.empty());
+    EXPECT_LE(log.size(), 1u);  // said once per process, whichever board says it first
+    for (int d = 0; d < 3; ++d) {
+        const Challenge c = board->NewChallenge(d);
+        EXPECT_GE(c.challengeNumber, 0);
+        EXPECT_TRUE(c.challengeText.empty());
+        EXPECT_NE(board->Row(d, c.challengeNumber), nullptr) << "today's catalogue without data";
+    }
 }
 
 }  // namespace
