@@ -142,9 +142,13 @@ void GameController::TasksBeforeStart() {
     if (UICont) StartRoutine(UICont->Illuminate(5));
     if (UICont) StartRoutine(UICont->SetExpBar(data.exp, data.level, true));
     if (audioCont) audioCont->SetInitialMute((data.isMusicMuted ? 0 : 1) + (data.isSoundMuted ? 0 : 2));
-    if (challengeCont)
+    if (challengeCont) {
         challengeCont->SetInitialData(data.challenges, data.remainingEasyChallenges,
                                       data.remainingMediumChallenges, data.remainingHardChallenges);
+        // The slots it filled are the record's from now on, so the launch's save keeps them.
+        std::vector<Challenge> drawn = challengeCont->GetChallenges();
+        if (drawn.size() == 3) data.challenges = std::move(drawn);
+    }
     if (abilityCont) abilityCont->activeAbility = data.activeAbility;
     // The shop restores the equipped ability through SetAbility: the launch's one write.
     if (shopCont) shopCont->SetData(data.stars, data.ownedAbilities, data.activeAbility, data.exp);
@@ -160,6 +164,8 @@ void GameController::PrepareToStart() {
 void GameController::ResetRunCounters() {
     gameOver = false;
     hasQuit = false;
+    // A refill left over from an earlier run must not count for this run's fill-life challenges.
+    lifeFilled = false;
     escapingEnemiesKilled = 0;
     killSumByEnemies = 0;
     starReward = 0;
@@ -308,7 +314,12 @@ eng::Routine GameController::GameOverEnumerator(std::vector<float> damageTaken, 
     SaveCurrentGameData(damageTaken, isQuit);
 
     co_await eng::Seconds(0.5f);
+    // Without a shop no wallet count ends in the stars save that takes over the board's next
+    // set: this save takes it over instead.
+    const bool takeOver = !shopCont && waitingNewChallenges;
+    if (takeOver) TakeWaitingChallenges();
     Save();
+    if (takeOver && challengeCont) challengeCont->ChallengesSaved();
     if (phase_ == Phase::Ending) phase_ = Phase::Menu;
 }
 
@@ -367,20 +378,23 @@ void GameController::SaveStars(int stars) {
     if (stars > data.stars) data.totalStars += stars - data.stars;
     data.stars = stars;
     data.exp = std::min(data.exp + waitingExp, maxExp);
-    if (waitingNewChallenges) {
-        // The board's next set as it stands now: its trackers may have added to carried-over
-        // challenges since it was handed over.
-        std::vector<Challenge> next = *waitingNewChallenges;
-        if (challengeCont) {
-            std::vector<Challenge> live = challengeCont->GetNewChallengeText();
-            if (live.size() == 3) next = std::move(live);
-        }
-        if (next.size() == 3) data.challenges = std::move(next);
-    }
+    TakeWaitingChallenges();
     Save();
-    waitingNewChallenges.reset();
     waitingExp = 0;
     if (challengeCont) challengeCont->ChallengesSaved();
+}
+
+void GameController::TakeWaitingChallenges() {
+    if (!waitingNewChallenges) return;
+    // The board's next set as it stands now: its trackers may have added to carried-over
+    // challenges since it was handed over.
+    std::vector<Challenge> next = *waitingNewChallenges;
+    if (challengeCont) {
+        std::vector<Challenge> live = challengeCont->GetNewChallengeText();
+        if (live.size() == 3) next = std::move(live);
+    }
+    if (next.size() == 3) data.challenges = std::move(next);
+    waitingNewChallenges.reset();
 }
 
 void GameController::SaveChallenges(const std::vector<Challenge>& challenges, int completedChallenge,

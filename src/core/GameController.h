@@ -139,6 +139,17 @@ public:
     eng::Routine SlowDown(float waitTime);
     eng::Routine WaitForAd(bool isQuit, bool isRewarded);
 
+    // ---- challenge trackers: run under the board, report to it (progression/ChallengeTrackers.cpp) ----
+    eng::Routine ChallengeKillSum(int challengeIndex, int killGoal, bool isOneGame);
+    eng::Routine ChallengeDontKill(int challengeIndex, int time);
+    eng::Routine ChallengeSurvive(int challengeIndex, int time);
+    eng::Routine ChallengeDontKnockSpecificEnemy(int challengeIndex, int enemyIndex);
+    eng::Routine ChallengeKillEscaping(int challengeIndex, int goal, bool oneGame);
+    eng::Routine ChallengeKillEveryType(int challengeIndex);
+    eng::Routine ChallengeKillSpecificEnemy(int challengeIndex, int enemyIndex, int amount, bool oneGame);
+    eng::Routine ChallengeFillLife(int challengeIndex, int amount, bool inOneGame);
+    eng::Routine ChallengeEarnStars(int challengeIndex, int amount, bool inOneGame);
+
     // ---- for the driver's dump and tests ----
     /// The record as last written this session, and how many save points were reached (a write
     /// that failed counts, but leaves lastSaved() as it was).
@@ -154,6 +165,8 @@ private:
     void SaveCurrentGameData(const std::vector<float>& damageTaken, bool isQuit);
     void ResetRunCounters();
     void Save();
+    /// The board's waiting next set goes into the record (at the stars save).
+    void TakeWaitingChallenges();
     void AddDriverHooks();
     float Now() const;
 

@@ -136,6 +136,14 @@ public:
     /// After a death: waits `waitTime` s of game time for a revival, else removes the body.
     eng::Routine DestroyPlayer(float waitTime);
 
+    // ---- challenge trackers: run under the board, report to it (progression/ChallengeTrackers.cpp);
+    // they go on reading what they saw last once the body is gone ----
+    eng::Routine ChallengeDontGetHurt(int challengeIndex, int time);
+    eng::Routine ChallengeDontBurn(int challengeIndex);
+    eng::Routine ChallengeBurn(int challengeIndex, int time, bool oneGame);
+    eng::Routine ChallengeMakeCombo(int challengeIndex, int number, int comboMult, bool inOneGame);
+    eng::Routine ChallengeComboSum(int challengeIndex, int amount, bool inOneGame);
+
     // ---- pure arithmetic, public for tests ----
     /// Nearest whole number, halves to the even one (2.5 -> 2, 3.5 -> 4, -0.5 -> -0).
     static float RoundHalfToEven(float v);

@@ -24,6 +24,7 @@
 #include "player/HealthBarController.h"
 #include "player/PlayerController.h"
 #include "progression/ChallengeController.h"
+#include "progression/ChallengeTextController.h"
 #include "progression/DataController.h"
 #include "progression/LevelUpController.h"
 #include "progression/ShopController.h"
@@ -111,6 +112,9 @@ void UIController::Awake() {
     FindParts();
     eng::World& w = world();
     challengeCont = w.FindObjectOfType<ChallengeController>(true);
+    challengeTexts.clear();
+    for (ChallengeTextController* t : w.FindObjectsOfType<ChallengeTextController>(true))
+        challengeTexts.emplace_back(t);
     adCont = w.FindObjectOfType<AdController>(true);
     shopCont = w.FindObjectOfType<ShopController>(true);
     levelUpCont = w.FindObjectOfType<LevelUpController>(true);
@@ -427,7 +431,8 @@ eng::Routine UIController::FillLifeEnumerator() {
 }
 
 void UIController::SetChallengeTexts(const std::vector<Challenge>& challenges, int index, bool isCompleted) {
-    // The challenge text displays come with the challenge board; the banner is ours.
+    for (auto& t : challengeTexts)
+        if (t) t->SetText(challenges);
     if (!isCompleted || index < 0 || index >= static_cast<int>(challenges.size())) return;
     if (challengeCompletedFloating)
         if (eng::Text* t = TextUnder(&challengeCompletedFloating->object()))

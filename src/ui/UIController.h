@@ -30,6 +30,7 @@ class AdController;
 class AudioController;
 class CameraController;
 class ChallengeController;
+class ChallengeTextController;
 class CircleButtonController;
 class Floating;
 class GameController;
@@ -86,6 +87,7 @@ public:
 
     // ---- collaborators ----
     eng::Ref<ChallengeController> challengeCont;
+    std::vector<eng::Ref<ChallengeTextController>> challengeTexts;  // every challenge text display
     eng::Ref<AdController> adCont;
     eng::Ref<ShopController> shopCont;
     eng::Ref<LevelUpController> levelUpCont;

@@ -11,6 +11,8 @@
 #include "platform/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "progression/ChallengeController.h"
+#include "progression/ChallengeTextController.h"
 #include "progression/LevelUpController.h"
 #include "progression/ShopController.h"
 #include "ui/GameOverController.h"
@@ -60,11 +62,14 @@ void UIController::SetStatCanvas(bool newValue) {
 
 void UIController::SetChallengesTable(bool newValue) {
     SetWindowShown(kChallenges, challengesTable, newValue);
-    // The board's texts in the table come with the challenge board.
-    if (newValue)
+    if (newValue) {
         StartListener(kChallenges);
-    else
+        if (challengeCont)
+            for (auto& t : challengeTexts)
+                if (t) t->SetText(challengeCont->GetChallenges());
+    } else {
         isBackButtonActive = false;
+    }
 }
 
 void UIController::SetShop(bool enabled) {

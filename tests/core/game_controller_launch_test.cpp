@@ -62,7 +62,8 @@ TEST_F(GameLaunch, TheShopsRestoreIsTheOneWriteOfALaunch) {
     EXPECT_EQ(watch->Take(), 1);
     SerializableData written = watch->Read();
     SerializableData expected = SaveAndLoad::GiveInitialValues();
-    expected.isFirstPlay = false;  // cleared at launch, stored by the first save
+    expected.isFirstPlay = false;              // cleared at launch, stored by the first save
+    expected.challenges = challenge->current;  // the board's first draws are the record's
     EXPECT_EQ(written, expected);
     ASSERT_TRUE(gc->lastSaved());
     EXPECT_EQ(*gc->lastSaved(), written);

@@ -40,7 +40,8 @@ TEST_F(SpineTest, StartGameResetsTheRunMakesTheBodyAndTellsEveryoneInOrder) {
     EXPECT_NEAR(gc->GetCurrentTime(), 0, 1e-6);
     // Left alone by a run start: the ability selection arms the refill after this.
     EXPECT_TRUE(gc->healthAbilityOn);
-    EXPECT_TRUE(gc->lifeFilled);
+    // A refill of an earlier run does not count for this run's fill-life challenges.
+    EXPECT_FALSE(gc->lifeFilled);
 }
 
 // ---------------------------------------------------------------- the run clock

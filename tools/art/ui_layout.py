@@ -114,6 +114,7 @@ table_children = [
     plank("Close", "Close", (0, -200), (0.5, 0.5), [window_button(2, False)], (420, 110)),
     {"name": "DoubleStar", "active": False, "components": [rt((480, -200), (440, 110))],
      "children": [plank("Button", "Double stars", (0, 0), (0.5, 0.5), [{"type": "AdButton", "adType": 3}])]},
+    {"template": "ChallengeResults", "name": "Challenges"},  # the strip under the table (challenge_layout.py)
 ]
 refs = data_refs("Killed", "Damage")
 gameover = {
@@ -325,14 +326,15 @@ ui = {
                  children=plank("ShopButton", "Shop", (0, 0), (1, 0), [])["children"] + [
                      {"name": "New", "components": [rt((-14, -14), (72, 72), (1, 1)), img("ui_new")]}]),
             win("GameModesTable", 0, "Game modes", "Siege\n\nHold the arena against an endless stream of knights. The stream thickens for four minutes, then stays at its fiercest."),
-            win("ChallengesTable", 4, "Challenges"),
+            win("ChallengesTable", 4, "Challenges", extra_children=[{"template": "ChallengeWindowLines", "name": "Lines"}]),
         ]},
         {"name": "PauseMenu", "components": [stretch()], "children": [
             {"name": "Filter", "components": [stretch(), img(color="#0b0a0e8c")]},
             {"name": "Banner", "components": [rt((0, -180), (600, 124), (0.5, 1)), img("ui_window_banner")],
              "children": [label("Title", "Paused", 56, (0, 6), (420, 80))]},
-            {"name": "ChallengesTable", "components": [rt((300, 0), (470, 560), (0, 0.5)), img("ui_window")],
-             "children": [label("Title", "Challenges", 44, (0, 220), (380, 70))]},
+            {"name": "ChallengesTable", "components": [rt((300, 0), (470, 640), (0, 0.5)), img("ui_window")],
+             "children": [label("Title", "Challenges", 44, (0, 262), (380, 70)),
+                          {"template": "ChallengePauseLines", "name": "Lines"}]},
             plank("Quit", "Quit", (0, -220), (0.5, 0.5), [window_button(3, False)]),
             label("Hint", "Touch the circle to fight on", 44, (0, 70), (1200, 70), (0.5, 0)),
             win("AreYouSure", 3, "Quit the run?", "Your run ends here.", size=(1000, 520), pos=(0, -80), extra_children=[
