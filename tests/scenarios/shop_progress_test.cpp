@@ -6,6 +6,7 @@
 // where a probe run's dump says they are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -198,10 +199,23 @@ TEST(ShopProgress, AFreshLaunchWritesTheInitialRecordThatThePeerReads) {
     const std::string initial = Capture("'" + peer + "' initial 2>/dev/null", &code);
     if (code != 0 || read.empty()) GTEST_SKIP() << "the reference peer cannot run here";
     nlohmann::json got = nlohmann::json::parse(read), want = nlohmann::json::parse(initial);
-    // The launch has already turned the first play into a played one.
+    // The launch has already turned the first play into a played one and drawn the three
+    // challenges (one of each difficulty, still in their pools) into the empty slots.
     EXPECT_EQ(got["isFirstPlay"], false);
-    got.erase("isFirstPlay");
-    want.erase("isFirstPlay");
+    const char* pools[3] = {"remainingEasyChallenges", "remainingMediumChallenges",
+                            "remainingHardChallenges"};
+    ASSERT_EQ(got["challenges"].size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        const nlohmann::json& c = got["challenges"][static_cast<std::size_t>(i)];
+        EXPECT_EQ(c["challengeDifficulty"], i);
+        EXPECT_FALSE(c["challengeText"].get<std::string>().empty());
+        const nlohmann::json& pool = got[pools[i]];
+        EXPECT_NE(std::find(pool.begin(), pool.end(), c["challengeNumber"]), pool.end());
+    }
+    for (const char* field : {"isFirstPlay", "challenges"}) {
+        got.erase(field);
+        want.erase(field);
+    }
     EXPECT_EQ(got, want);
 }
 
