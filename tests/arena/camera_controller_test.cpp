@@ -5,30 +5,13 @@
 #include <cmath>
 
 #include "camera_world.h"
-#include "progression/ChallengeController.h"
+#include "support/board_probe.h"
 
 namespace {
 
 using camera_test::CameraWorld;
 
-// A board that only hears completed challenges.
-struct FlipBoard : ChallengeController {
-    std::vector<int> completed;
-    void SetInitialData(const std::vector<Challenge>&, IntList&, IntList&, IntList&) override {}
-    void StartGame() override {}
-    void PauseGame() override {}
-    void ResumeGame() override {}
-    void GameOver(bool) override {}
-    void ChallengesSaved() override {}
-    void AdCompleted(bool) override {}
-    std::vector<Challenge> GetChallenges() override { return {}; }
-    std::vector<Challenge> GetNewChallengeText() override { return {}; }
-    void ChallengeCompleted(int challengeIndex) override { completed.push_back(challengeIndex); }
-    void KnightKilledPlus() override {}
-    void NobleKilledPlus() override {}
-    void NinjaKilledPlus() override {}
-    void MissedArrowPlus() override {}
-};
+using FlipBoard = testsupport::BoardProbe;
 
 // ---------------------------------------------------------------- pans
 

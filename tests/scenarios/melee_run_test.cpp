@@ -86,7 +86,7 @@ std::string Start(const Row& row) {
 GameRun RunMelee(const std::string& script) {
     // A seed whose soldier comes in at the right ground gate; the camera holds still so viewport
     // fractions keep their world places.
-    return RunGame({"--scene", "1", "--seed", "9", "--frame-step", kFrame, "--data-dir",
+    return RunGame({"--scene", "1", "--seed", "11", "--frame-step", kFrame, "--data-dir",
                     FreshDir("melee-run"), "--set", "camera.hold=0"},
                    script);
 }
