@@ -30,6 +30,8 @@
 #include "arena/SpawnController.h"
 #include "core/GameController.h"
 #include "enemies/EnemyController.h"
+#include "enemies/Enemy_Archer.h"
+#include "enemies/Enemy_boomerang.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
@@ -152,7 +154,7 @@ void BM_FiveMinuteRun(benchmark::State& state) {
         const int frames = static_cast<int>(5 * 60 / dt);
         std::vector<double> ms;
         ms.reserve(frames);
-        std::size_t peakBodies = 0;
+        std::size_t peakBodies = 0, peakArchers = 0, peakThrowers = 0;
         int slowestFrame = 0;
         double rssMinute1 = 0, rssMinute5 = 0, heapMinute1 = 0;
         auto& physics = eng::PhysicsWorld::Of(*world);
@@ -165,6 +167,11 @@ void BM_FiveMinuteRun(benchmark::State& state) {
             ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             if (ms.back() > ms[static_cast<std::size_t>(slowestFrame)]) slowestFrame = f;
             peakBodies = std::max(peakBodies, physics.bodyCount());
+            // The ranged types come with the stream too: how many stood in the arena at once.
+            if (f % 30 == 0) {
+                peakArchers = std::max(peakArchers, world->FindObjectsOfType<Enemy_Archer>().size());
+                peakThrowers = std::max(peakThrowers, world->FindObjectsOfType<Enemy_boomerang>().size());
+            }
             if (f == static_cast<int>(60 / dt)) rssMinute1 = ResidentMiB(), heapMinute1 = HeapInUseMiB();
         }
         rssMinute5 = ResidentMiB();
@@ -177,6 +184,8 @@ void BM_FiveMinuteRun(benchmark::State& state) {
         state.counters["max_ms"] = Percentile(ms, 1.0);
         state.counters["peak_bodies"] = static_cast<double>(peakBodies);
         state.counters["kills"] = gc->killSum;
+        state.counters["peak_archers"] = static_cast<double>(peakArchers);
+        state.counters["peak_throwers"] = static_cast<double>(peakThrowers);
         state.counters["slowest_frame"] = slowestFrame;
         state.counters["enemies_at_end"] = static_cast<double>(enemiesAtEnd);
         state.counters["heap_min1_MiB"] = heapMinute1;

@@ -53,6 +53,12 @@ void ArrowController::TriggeredShoot(float shootPower, bool effectedByGravity, b
     // The hand that drew it points it roughly; the flight points it exactly.
     PointAlongFlight();
     falling_ = rig && rig->gravityScale() != 0;
+    // A fan arrow starts inside the body it leaves. At its speed it is out again within one
+    // step, before the step's contacts are told, so it meets him here.
+    if (ricochetAbility == kFan && player)
+        if (auto* body = player->GetComponent<eng::Collider>();
+            body && body->enabled() && body->OverlapPoint(transform().position().xy()))
+            PlayerHit();
 }
 
 void ArrowController::FixedUpdate() {
@@ -103,8 +109,9 @@ void ArrowController::PlayerHit() {
 void ArrowController::OnTriggerExit(eng::Collider& other) {
     if (!IsTagged(other, "LevelBoundary")) return;
     if (isNoble || !canAttack || ricochetAbility == kFan) return;
-    // A contact ended by a change of body type is no way out.
-    if (other.OverlapPoint(transform().position().xy())) return;
+    // A contact ended by a change of body type is no way out: the arrow's shape is still inside.
+    if (col && other.OverlapPoint(transform().TransformPoint({col->offset().x, col->offset().y, 0}).xy()))
+        return;
     // Counted once: whatever the arrow leaves next, it is no longer in play.
     canAttack = false;
     if (ChallengeController* board = challengeCont.get()) board->MissedArrowPlus();

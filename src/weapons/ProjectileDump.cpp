@@ -28,7 +28,9 @@ void ProjectileDump::Awake() {
         nlohmann::json boomerangs = nlohmann::json::array();
         world().ForEach<BoomerangController>([&](BoomerangController& b) {
             const eng::Vec3 p = b.transform().position();
+            const eng::Vec3 t = b.enemy ? b.enemy->transform().position() : p;
             boomerangs.push_back({{"position", {p.x, p.y}},
+                                  {"thrower", {t.x, t.y}},
                                   {"ID", b.ID},
                                   {"layer", b.object().layer()},
                                   {"canAttack", b.canAttack},

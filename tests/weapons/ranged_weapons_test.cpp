@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "arena/SpawnController.h"
 #include "effects/Rotator.h"
 #include "enemies/Enemy_Archer.h"
 #include "enemies/Enemy_boomerang.h"
@@ -32,7 +33,6 @@ struct FanCounter : PlayerProbe {
     void ArrowAbility() override { ++fans; }
 };
 
-
 const Template* Tmpl(World& w, const char* name) {
     return w.resources().Get<Template>(name);
 }
@@ -44,7 +44,6 @@ ArrowController* MakeArrow(World& w, Vec2 pos, Object* parent = nullptr) {
     Object* o = w.Instantiate(*t, {pos.x, pos.y, 0}, Quat{}, parent);
     return o ? o->GetComponent<ArrowController>() : nullptr;
 }
-
 
 TEST(Arrow, HitsOnceChargedToItsArcherSticksAndStopsItsTrail) {
     World w;
@@ -183,7 +182,14 @@ struct ThrowerRig {
     BoomerangController* boom = nullptr;
     Object* hand = nullptr;
 
-    explicit ThrowerRig(int abilityIndex = -1) {
+    /// `withSpawner`: the arena's spawner, which a hunt asks for its targets.
+    explicit ThrowerRig(int abilityIndex = -1, bool withSpawner = false) {
+        if (withSpawner) {
+            Object* spawner = w.CreateObject("Spawner");
+            spawner->SetActive(false);
+            spawner->AddComponent<SpawnController>();
+            spawner->SetActive(true);
+        }
         sounds = MakeSoundHub(w);
         PhysicsWorld::Of(w).SetGravity({0, 0});
         body = MakePlayer(w, {-40, 0});
@@ -263,6 +269,89 @@ TEST(Boomerang, AHuntWithNoEnemyLeftEndsAtOnceWithADrop) {
     Steps(r.w, 1);
     ASSERT_TRUE(item);
     EXPECT_EQ(item->GetComponent<BoomerangController>(), nullptr);
+}
+
+TEST(Boomerang, ItsThrowerSwipedInMidFlightUnderTheAbilityItHuntsSevenOfTheOthersThenDrops) {
+    ThrowerRig r(7, true);
+    std::vector<ProbeEnemy*> others;
+    for (int i = 0; i < 9; ++i)
+        others.push_back(MakeEnemy<>(r.w, {-100.0f + 25.0f * static_cast<float>(i), 60}, 2));
+    Steps(r.w, 1);
+    r.Throw();
+    Steps(r.w, 10);
+    Ref<Object> item(&r.boom->object());
+    r.thrower->PlayerCollision({1, 0, 0});
+    EXPECT_TRUE(r.thrower->isDead);
+    for (int i = 0; i < 5 * 50 && item && item->GetComponent<BoomerangController>(); ++i) {
+        EXPECT_TRUE(r.boom->isAbilityActive);
+        EXPECT_FALSE(r.boom->canAttack);
+        Steps(r.w, 1);
+    }
+    int dead = 0;
+    for (ProbeEnemy* e : others) dead += e->isDead;
+    EXPECT_EQ(dead, 7) << "seven at the most, then it drops";
+    EXPECT_TRUE(r.body->hits.empty()) << "it spares the body";
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->GetComponent<BoomerangController>(), nullptr);
+}
+
+struct ShotCase {
+    const char* name;
+    bool isNoble;
+    int abilityIndex;
+    int ricochet;
+};
+
+class ArcherShot : public ::testing::TestWithParam<ShotCase> {};
+
+TEST_P(ArcherShot, MarksRicochetArrowsOnlyForAnOrdinaryArcherUnderTheAbilityAndANoblesArrowsFall) {
+    const ShotCase c = GetParam();
+    World w;
+    PhysicsWorld::Of(w).SetGravity({0, -196});
+    PlayerProbe* body = MakePlayer(w, {-60, 0});
+    body->object().GetComponent<RigidBody2D>()->SetBodyType(BodyType2D::Kinematic);
+    Archer* archer = MakeEnemy<Archer>(w, {40, 0}, 8);
+    archer->object().GetComponent<RigidBody2D>()->SetBodyType(BodyType2D::Kinematic);
+    archer->arrow = TemplateRef(Tmpl(w, "Arrow"), "Arrow");
+    archer->isNoble = c.isNoble;
+    archer->attackRange = 1000;
+    archer->SetAbilityIndex(c.abilityIndex);
+    Steps(w, 1);
+    EXPECT_EQ(archer->attackRange, c.isNoble ? archer->nobleAttackRange : 1000);
+    archer->CreateArrow();
+    ASSERT_TRUE(archer->arrowInstance);
+    ArrowController* arrow = archer->arrowInstance.get();
+    EXPECT_EQ(arrow->object().parent(), &archer->object()) << "no hand in this rig: the root holds it";
+    archer->ShootArrow();
+    EXPECT_FALSE(archer->arrowInstance);
+    EXPECT_EQ(arrow->ricochetAbility, c.ricochet);
+    EXPECT_EQ(arrow->parentEnemy.get(), c.ricochet ? archer : nullptr);
+    const Vec2 v = arrow->rig->velocity();
+    EXPECT_NEAR(v.Length(), archer->ShootPower(0), 1);
+    Steps(w, 5);
+    EXPECT_EQ(arrow->rig->velocity().y < v.y - 1, c.isNoble) << "only a noble's arrow falls";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archers, ArcherShot,
+    ::testing::Values(ShotCase{"UnderTheAbility", false, 4, ArrowController::kRicochet},
+                      ShotCase{"NobleUnderTheAbility", true, 4, ArrowController::kOrdinary},
+                      ShotCase{"WithoutIt", false, -1, ArrowController::kOrdinary}),
+    [](const ::testing::TestParamInfo<ShotCase>& i) { return std::string(i.param.name); });
+
+TEST(Archer, DiesOnTheFifthCaughtRicochetArrowNotBefore) {
+    World w;
+    PhysicsWorld::Of(w).SetGravity({0, 0});
+    MakePlayer(w, {-60, 0});
+    Archer* archer = MakeEnemy<Archer>(w, {40, 0}, 8);
+    Steps(w, 1);
+    for (int i = 1; i <= 4; ++i) {
+        archer->AbilityArrowPlus();
+        Steps(w, 1);
+        EXPECT_FALSE(archer->isDead) << i << " caught";
+    }
+    archer->AbilityArrowPlus();
+    EXPECT_TRUE(archer->isDead);
 }
 
 }  // namespace
