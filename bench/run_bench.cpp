@@ -8,8 +8,9 @@
 // frame rate, the 99th-percentile frame time, the peak number of live physics bodies and how much the
 // resident memory grew between minute 1 and minute 5 (it follows the number of enemies alive, which the
 // quickening stream raises), and the heap in use after the end-of-run sweep, once after this run and once
-// after a second one. The bot keeps the body alive (a refill below half life) so the stream runs its whole
-// length; everything else is the game as a player meets it.
+// after a second one. The bot keeps the body alive (full life again after every hit: a volley of arrows can
+// take half a life in one frame) so the stream runs its whole length; everything else is the game as a
+// player meets it.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -86,10 +87,12 @@ public:
             finger_.x += to.x / len * step;
             finger_.y += to.y / len * step;
         }
-        finger_.x = std::clamp(finger_.x, -260.f, 260.f);
+        // Archers and throwers stop at their range from the body and may stand at the arena's edge
+        // (270): the body must reach past it.
+        finger_.x = std::clamp(finger_.x, -285.f, 285.f);
         finger_.y = std::clamp(finger_.y, 2.f, 110.f);
         world_.input().QueueFinger(true, false, Screen(*cam, finger_));
-        if (body->life < body->defaultLife / 2) body->life = body->defaultLife;
+        if (body->life < body->defaultLife) body->life = body->defaultLife;
     }
 
     void Press() {
@@ -177,6 +180,8 @@ void BM_FiveMinuteRun(benchmark::State& state) {
         rssMinute5 = ResidentMiB();
         const double heapMinute5 = HeapInUseMiB();
         const std::size_t enemiesAtEnd = world->FindObjectsOfType<EnemyController>().size();
+        // 1 when the run lasted the five minutes: frames after a game over would say nothing.
+        state.counters["body_alive_at_end"] = world->FindObjectOfType<PlayerController>() ? 1 : 0;
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.counters["fps"] = frames / wall;
         state.counters["p50_ms"] = Percentile(ms, 0.50);
@@ -283,7 +288,7 @@ void BM_Crowd(benchmark::State& state) {
             } else {
                 bot.Press();
                 if (PlayerController* body = world->FindObjectOfType<PlayerController>())
-                    if (body->life < body->defaultLife / 2) body->life = body->defaultLife;
+                    if (body->life < body->defaultLife) body->life = body->defaultLife;
             }
             for (owed += gCrowd.rate * dt; owed >= 1; owed -= 1) spawner.CreateOne(false);
             int live = 0;

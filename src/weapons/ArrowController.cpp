@@ -33,6 +33,7 @@ void ArrowController::Settings(eng::SettingsVisitor& s) {
     s("tipAngle", tipAngle);
     s("minTurnSpeed", minTurnSpeed);
     s("sparkShapeTurn", sparkShapeTurn);
+    s("stuckLifetime", stuckLifetime);
 }
 
 void ArrowController::Awake() {
@@ -55,6 +56,8 @@ void ArrowController::TriggeredShoot(float shootPower, bool effectedByGravity, b
     falling_ = rig && rig->gravityScale() != 0;
     // A fan arrow starts inside the body it leaves. At its speed it is out again within one
     // step, before the step's contacts are told, so it meets him here.
+    // Only the fan is fast enough to jump over an enemy between two steps.
+    if (rig) rig->SetBullet(ricochetAbility == kFan);
     if (ricochetAbility == kFan && player)
         if (auto* body = player->GetComponent<eng::Collider>();
             body && body->enabled() && body->OverlapPoint(transform().position().xy()))
@@ -102,7 +105,10 @@ void ArrowController::PlayerHit() {
     falling_ = false;
     if (audioCont && impactSound) audioCont->PlaySound(impactSound);
     playerCont->LifeLoss(damage, ID);
-    if (isSticking && player) StickToPlayer();
+    if (isSticking && player) {
+        StickToPlayer();
+        world().Destroy(&object(), stuckLifetime);
+    }
     SetTrailsEmitting(false);
 }
 

@@ -28,6 +28,9 @@ public:
     float tipAngle = -90;
     /// Below this speed (units/s) the flight gives no direction to point along.
     float minTurnSpeed = 5;
+    /// An arrow stuck in the body falls away after this long (game time): a body that lives
+    /// long would otherwise carry every arrow that ever hit it.
+    float stuckLifetime = 6;
     /// Degrees added to the arrow's angle for the sparks' emission, so they spray across it.
     float sparkShapeTurn = 90;
 

@@ -118,14 +118,14 @@ TEST_F(Ranged, TheArcherStandsAndShootsChargedToItsTypeItsMissesLeaveTheLevelAnd
     std::string script = Start(args, kArcherIndex) + Repeat("wait 0.5\ndump\n", 40);
     for (int i = 0; i < 12; ++i)
         script += Move(kBodyX, 60) + "wait 0.25\ndump\n" + Move(kBodyX, 20) + "wait 0.25\ndump\n";
-    script += "wait 3\ndump\n";
+    script += Repeat("wait 0.5\ndump\n", 6);
     GameRun r = RunGame(args, script);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<nlohmann::json> d = Dumps(r.out);
     ASSERT_GE(d.size(), 50u);
 
     std::optional<Soldier> standing;
-    int hitsWhileStanding = 0;
+    int hitsWhileStanding = 0, hits = 0;
     float last = 0;
     for (std::size_t i = 0; i < d.size(); ++i) {
         SCOPED_TRACE("dump " + std::to_string(i));
@@ -133,7 +133,11 @@ TEST_F(Ranged, TheArcherStandsAndShootsChargedToItsTypeItsMissesLeaveTheLevelAnd
         const std::optional<Soldier> s = Fighter(d[i], kArcherID);
         ASSERT_TRUE(s) << "it lives on: nothing here kills it";
         const float now = Damage(d[i])[kArcherID];
-        if (now > last && i < 40) ++hitsWhileStanding;
+        // Two seconds between shots, a look every half second at most: one hit a look at most.
+        if (now > last) {
+            ++hits;
+            if (i < 40) ++hitsWhileStanding;
+        }
         last = now;
         // Once it shoots it stands where it is.
         if (standing) {
@@ -148,17 +152,14 @@ TEST_F(Ranged, TheArcherStandsAndShootsChargedToItsTypeItsMissesLeaveTheLevelAnd
     EXPECT_NEAR(standing->x - kBodyX, 80, 6) << "it shoots from its range";
     EXPECT_GE(hitsWhileStanding, 3) << "shot after shot";
 
-    // Every arrow loosed is stuck in the body, on its way, or gone out of the level as a miss.
+    // Every arrow loosed hit the body, is on its way, or went out of the level as a miss.
     const nlohmann::json& end = d.back();
     const int shots = Started(end, "BowShot");
-    int stuck = 0, flying = 0;
-    for (const auto& a : Projectiles(end, "arrows")) {
-        stuck += a["stuck"].get<bool>();
-        flying += a["canAttack"].get<bool>();
-    }
+    int flying = 0;
+    for (const auto& a : Projectiles(end, "arrows")) flying += a["canAttack"].get<bool>();
     const int missed = MissedArrows(end);
     EXPECT_GE(missed, 1) << "the dodging let some fly past";
-    EXPECT_EQ(shots, stuck + flying + missed);
+    EXPECT_EQ(shots, hits + flying + missed);
 
     // Then a swipe at speed kills it, counted by its type and by the player.
     GameRun k = RunGame(

@@ -68,6 +68,12 @@ TEST(Arrow, HitsOnceChargedToItsArcherSticksAndStopsItsTrail) {
     arrow->object().GetComponentsInChildren(trails, true);
     ASSERT_FALSE(trails.empty());
     EXPECT_FALSE(trails[0]->emitting);
+    EXPECT_FALSE(arrow->rig->bullet()) << "an archer's arrow is slow enough to be an ordinary body";
+
+    // A long life does not carry every arrow that ever hit it.
+    Ref<Object> stuck(&arrow->object());
+    Steps(w, static_cast<int>(arrow->stuckLifetime / 0.02f) + 2);
+    EXPECT_FALSE(stuck);
 }
 
 TEST(Arrow, ACaughtRicochetArrowBecomesTheFanCountsAgainstItsArcherAndHurtsNobody) {
@@ -97,7 +103,10 @@ TEST(Arrow, TheFanFliesOutOfTheBodyOnTheFanLayerAndKillsTheFirstEnemyInItsWay) {
     body->ArrowAbility();
     const std::vector<ArrowController*> fan = w.FindObjectsOfType<ArrowController>();
     ASSERT_EQ(fan.size(), 8u);
-    for (ArrowController* a : fan) EXPECT_EQ(a->ricochetAbility, ArrowController::kFan);
+    for (ArrowController* a : fan) {
+        EXPECT_EQ(a->ricochetAbility, ArrowController::kFan);
+        EXPECT_TRUE(a->rig->bullet()) << "fast enough to jump over an enemy between two steps";
+    }
     Steps(w, 3);
     EXPECT_TRUE(body->hits.empty()) << "the player's own arrows never hurt him";
     int armed = 0;
