@@ -10,8 +10,9 @@
 // frame rate, the 99th-percentile frame time, the peak number of live physics bodies and how much the
 // resident memory grew between minute 1 and minute 5 (it follows the number of enemies alive, which the
 // quickening stream raises), and the heap in use after the end-of-run sweep, once after this run and once
-// after a second one. The bot keeps the body alive (a refill below half life) so the stream runs its whole
-// length; everything else is the game as a player meets it.
+// after a second one. The bot keeps the body alive (full life again after every hit: a volley of arrows can
+// take half a life in one frame) so the stream runs its whole length; everything else is the game as a
+// player meets it.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -33,6 +34,8 @@
 #include "arena/SpawnController.h"
 #include "core/GameController.h"
 #include "enemies/EnemyController.h"
+#include "enemies/Enemy_Archer.h"
+#include "enemies/Enemy_boomerang.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
@@ -87,10 +90,12 @@ public:
             finger_.x += to.x / len * step;
             finger_.y += to.y / len * step;
         }
-        finger_.x = std::clamp(finger_.x, -260.f, 260.f);
+        // Archers and throwers stop at their range from the body and may stand at the arena's edge
+        // (270): the body must reach past it.
+        finger_.x = std::clamp(finger_.x, -285.f, 285.f);
         finger_.y = std::clamp(finger_.y, 2.f, 110.f);
         world_.input().QueueFinger(true, false, Screen(*cam, finger_));
-        if (body->life < body->defaultLife / 2) body->life = body->defaultLife;
+        if (body->life < body->defaultLife) body->life = body->defaultLife;
     }
 
     void Press() {
@@ -155,7 +160,7 @@ void BM_FiveMinuteRun(benchmark::State& state) {
         const int frames = static_cast<int>(5 * 60 / dt);
         std::vector<double> ms;
         ms.reserve(frames);
-        std::size_t peakBodies = 0;
+        std::size_t peakBodies = 0, peakArchers = 0, peakThrowers = 0;
         int slowestFrame = 0;
         std::set<std::string> typesSeen;  // which enemy types the stream brought
         double rssMinute1 = 0, rssMinute5 = 0, heapMinute1 = 0;
@@ -171,11 +176,18 @@ void BM_FiveMinuteRun(benchmark::State& state) {
             peakBodies = std::max(peakBodies, physics.bodyCount());
             if (f % 30 == 0)
                 world->ForEach<EnemyController>([&](EnemyController& e) { typesSeen.insert(e.type().name); });
+            // The ranged types come with the stream too: how many stood in the arena at once.
+            if (f % 30 == 0) {
+                peakArchers = std::max(peakArchers, world->FindObjectsOfType<Enemy_Archer>().size());
+                peakThrowers = std::max(peakThrowers, world->FindObjectsOfType<Enemy_boomerang>().size());
+            }
             if (f == static_cast<int>(60 / dt)) rssMinute1 = ResidentMiB(), heapMinute1 = HeapInUseMiB();
         }
         rssMinute5 = ResidentMiB();
         const double heapMinute5 = HeapInUseMiB();
         const std::size_t enemiesAtEnd = world->FindObjectsOfType<EnemyController>().size();
+        // 1 when the run lasted the five minutes: frames after a game over would say nothing.
+        state.counters["body_alive_at_end"] = world->FindObjectOfType<PlayerController>() ? 1 : 0;
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.counters["fps"] = frames / wall;
         state.counters["p50_ms"] = Percentile(ms, 0.50);
@@ -187,6 +199,8 @@ void BM_FiveMinuteRun(benchmark::State& state) {
         for (std::size_t t = 0; t < gc->currentEnemiesKilled.size(); ++t)
             if (gc->currentEnemiesKilled[t] > 0)
                 state.counters["kills_type" + std::to_string(t)] = gc->currentEnemiesKilled[t];
+        state.counters["peak_archers"] = static_cast<double>(peakArchers);
+        state.counters["peak_throwers"] = static_cast<double>(peakThrowers);
         state.counters["slowest_frame"] = slowestFrame;
         state.counters["enemies_at_end"] = static_cast<double>(enemiesAtEnd);
         state.counters["types_seen"] = static_cast<double>(typesSeen.size());
@@ -294,7 +308,7 @@ void BM_Crowd(benchmark::State& state) {
             } else {
                 bot.Press();
                 if (PlayerController* body = world->FindObjectOfType<PlayerController>())
-                    if (body->life < body->defaultLife / 2) body->life = body->defaultLife;
+                    if (body->life < body->defaultLife) body->life = body->defaultLife;
             }
             if (!world->FindObjectOfType<PlayerController>()) ++framesWithoutBody;
             for (owed += gCrowd.rate * dt; owed >= 1; owed -= 1) spawner.CreateOne(false);

@@ -28,6 +28,7 @@
 #include "player/PlayerExplosionController.h"
 #include "progression/ChallengeController.h"
 #include "ui/UIController.h"
+#include "weapons/ArrowController.h"
 #include "weapons/WeaponController.h"
 
 namespace {
@@ -381,9 +382,10 @@ void PlayerController::ArrowAbility() {
             eng::Quat::Euler({0, 0, static_cast<float>(i) * 360.0f / static_cast<float>(fanArrows)}));
         if (!copy) continue;
         copy->transform().SetLocalScale(scale * 2.0f);
-        // Switching the copy to a fan arrow (one that hurts enemies) is the arrow's own call.
-        if (auto* weapon = copy->GetComponent<WeaponController>())
-            weapon->Shoot(arrowPower, false, true, ArrowTarget(at.xy(), a, i, fanArrows));
+        if (auto* fan = copy->GetComponent<ArrowController>()) {
+            fan->SetRicochetAbility(ArrowController::kFan, nullptr);
+            fan->Shoot(arrowPower, false, true, ArrowTarget(at.xy(), a, i, fanArrows));
+        }
     }
 }
 

@@ -5,17 +5,13 @@
 #include <cmath>
 
 #include "camera_world.h"
-#include "support/quiet_board.h"
+#include "support/board_probe.h"
 
 namespace {
 
 using camera_test::CameraWorld;
 
-// A board that only hears completed challenges.
-struct FlipBoard : QuietBoard {
-    std::vector<int> completed;
-    void ChallengeCompleted(int challengeIndex) override { completed.push_back(challengeIndex); }
-};
+using FlipBoard = testsupport::BoardProbe;
 
 // ---------------------------------------------------------------- pans
 

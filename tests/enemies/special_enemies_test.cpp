@@ -19,8 +19,8 @@ namespace {
 using enemy_test::EnemyArena;
 using weapon_test::PlayerProbe;
 
-constexpr int kBomberID = 9;
-constexpr int kPourerID = 10;
+constexpr int kBomberID = 10;
+constexpr int kPourerID = 7;
 
 class SpecialEnemies : public EnemyArena {
 protected:

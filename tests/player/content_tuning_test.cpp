@@ -70,16 +70,21 @@ double Player(const std::vector<json>& d, const char* key) {
 double StandingStill(const Dumps& d) {
     const json& a = d.at(0).at("enemies");
     const json& b = d.at(1).at("enemies");
-    if (a.empty()) return -1;
-    int still = 0;
-    for (const json& e : a)
+    // An enemy gone by the second look left through the exit it stood at: it says nothing.
+    constexpr double kSameEnemy = 30;
+    int still = 0, seen = 0;
+    for (const json& e : a) {
+        double nearest = kSameEnemy;
         for (const json& f : b)
-            if (std::hypot(f["position"][0].get<double>() - e["position"][0].get<double>(),
-                           f["position"][1].get<double>() - e["position"][1].get<double>()) < 1) {
-                ++still;
-                break;
-            }
-    return static_cast<double>(still) / static_cast<double>(a.size());
+            nearest = std::min(nearest,
+                               std::hypot(f["position"][0].get<double>() - e["position"][0].get<double>(),
+                                          f["position"][1].get<double>() - e["position"][1].get<double>()));
+        if (nearest >= kSameEnemy) continue;
+        ++seen;
+        still += nearest < 1;
+    }
+    if (seen == 0) return -1;
+    return static_cast<double>(still) / static_cast<double>(seen);
 }
 
 TEST(TuningInData, EachChangedValueTakesEffect) {
@@ -167,7 +172,9 @@ TEST(TuningInData, EachChangedValueTakesEffect) {
           {"templates/enemies/Enemy_noble.json", "Enemy_noble", "baseRunningSpeed", 0},
           {"templates/enemies/Enemy_jester.json", "Enemy_jester", "baseRunningSpeed", 0},
           {"templates/enemies/Enemy_demoltion.json", "Enemy_demoltion", "baseRunningSpeed", 0},
-          {"templates/enemies/Enemy_pourer.json", "Enemy_pourer", "baseRunningSpeed", 0}},
+          {"templates/enemies/Enemy_pourer.json", "Enemy_pourer", "baseRunningSpeed", 0},
+          {"templates/enemies/Enemy_Archer.json", "Enemy_Archer", "baseRunningSpeed", 0},
+          {"templates/enemies/Enemy_boomerang.json", "Enemy_boomerang", "baseRunningSpeed", 0}},
          "wait 0.5\ndump\nwait 0.5\ndump\n",
          StandingStill,
          0,

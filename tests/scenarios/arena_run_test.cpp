@@ -357,7 +357,9 @@ TEST(ArenaRun, ALongRunsStreamLogsPausesAndDifficultiesThatFollowTheRamp) {
     // and pourers walk into it (a bomber blowing up on it is its kill too); the bombers' blasts
     // kill whoever stands near, as kills by enemies.
     const auto& g = after["gameController"];
-    for (int type = 0; type < 9; ++type) {
+    constexpr int kPourer = 7, kBomber = 10;
+    for (int type = 0; type < 11; ++type) {
+        if (type == kPourer || type == kBomber) continue;
         EXPECT_EQ(g["currentEnemiesKilled"][type].get<int>(),
                   g["currentEnemiesKilledByEnemies"][type].get<int>())
             << "type " << type;

@@ -236,9 +236,10 @@ TEST(Screens, APlayerGoesFromTheTitleThroughTwoRunsToTheStatisticsAndEveryWindow
         // The life lost by type in this run: the record's total less the first run's none.
         ExpectTable(t, g["currentEnemiesKilled"].get<std::vector<int>>(),
                     record["damageFromEnemies"].get<std::vector<float>>());
-        // Only the stream's foot soldiers fought (types 0 to 3, in whatever mix the seed draws).
+        // Only the stream's soldiers fought (foot soldiers 0 to 3, the archer 8 and the boomerang
+        // thrower 9, in whatever mix the seed draws).
         for (const auto& row : t["byDamage"])
-            if (row["type"].get<int>() > 3) {
+            if (const int type = row["type"].get<int>(); type > 3 && type != 8 && type != 9) {
                 EXPECT_EQ(row["text"], "0%") << "type " << row["type"];
             }
         EXPECT_NE(t["byDamage"][0]["text"], "0%") << "the body was killed by them";

@@ -17,7 +17,7 @@ using namespace weapon_test;
 
 namespace {
 
-constexpr int kPourerID = 10;
+constexpr int kPourerID = 7;
 constexpr double kFrame = 1.0 / 60;
 
 struct Pour {

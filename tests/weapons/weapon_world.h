@@ -59,8 +59,10 @@ inline void Steps(eng::World& w, int n) {
     for (int i = 0; i < n; ++i) w.Tick(0.02);
 }
 
-/// A player body (tag "Player", layer 12) at `pos`: dynamic, no gravity, a circle of radius 5.
-inline PlayerProbe* MakePlayer(eng::World& w, eng::Vec2 pos) {
+/// A player body (tag "Player", layer 12) at `pos`: dynamic, no gravity, a circle of radius 5;
+/// P is its controller (PlayerProbe or one derived from it).
+template <class P = PlayerProbe>
+P* MakePlayer(eng::World& w, eng::Vec2 pos) {
     eng::Object* o = w.CreateObject("Player");
     o->SetTag("Player");
     o->SetLayer(12);
@@ -68,7 +70,7 @@ inline PlayerProbe* MakePlayer(eng::World& w, eng::Vec2 pos) {
     auto* rb = o->AddComponent<eng::RigidBody2D>();
     rb->SetGravityScale(0);
     o->AddComponent<eng::CircleCollider2D>()->SetRadius(5);
-    return o->AddComponent<PlayerProbe>();
+    return o->AddComponent<P>();
 }
 
 inline SoundLog* MakeSoundHub(eng::World& w) {
