@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <numeric>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,24 @@
 #include "run_game.h"
 
 namespace {
+
+/// The type IDs of the templates a noble's call draws from, as the arena ships them.
+std::set<int> NobleHelpIDs() {
+    auto read = [](const std::string& file) {
+        std::ifstream in(std::string(BB_TEST_SOURCE_DIR) + "/data/templates/" + file);
+        return nlohmann::json::parse(in, nullptr, false);
+    };
+    std::set<int> ids;
+    const nlohmann::json spawner = read("arena/ArenaSpawner.json");
+    for (const auto& c : spawner["components"])
+        if (c.contains("nobleEnemies"))
+            for (const auto& name : c["nobleEnemies"]) {
+                const nlohmann::json enemy = read("enemies/" + name.get<std::string>() + ".json");
+                for (const auto& e : enemy["components"])
+                    if (e.contains("ID")) ids.insert(e["ID"].get<int>());
+            }
+    return ids;
+}
 
 using melee_scenario::Soldier;
 using melee_scenario::Soldiers;
@@ -35,8 +56,8 @@ struct RunSetup {
 
 // A seed whose enemy comes in at the right ground gate; the camera holds still.
 std::vector<std::string> Args(const std::string& dataDir) {
-    return {"--scene", "1",          "--seed", "3",     "--frame-step",
-            "0.02",    "--data-dir", dataDir,  "--set", "camera.hold=0"};
+    return {"--scene", "1",     "--seed",        "3",     "--frame-step", "0.02", "--data-dir",
+            dataDir,   "--set", "camera.hold=0", "--set", kMeleeTypes};
 }
 
 /// A fresh data folder; with an ability, a record in which the player owns and equips it.
@@ -110,9 +131,9 @@ TEST(MeleeNoble, ShoutsShortOfTheBodyHelpFromTheNearestGateHurtsItAndTheNobleSta
     for (const Soldier& s : Soldiers(d[static_cast<std::size_t>(shout + 2)]))
         if (s.type != "Enemy_noble" && !s.isEscaping) help.push_back(s);
     ASSERT_EQ(help.size(), 2u);
+    const std::set<int> helpIDs = NobleHelpIDs();
     for (const Soldier& s : help) {
-        EXPECT_GE(s.ID, 0);
-        EXPECT_LE(s.ID, 3) << "from the noble's list";
+        EXPECT_TRUE(helpIDs.count(s.ID)) << "type " << s.ID << " is not in the noble's list";
         EXPECT_NEAR(s.y, 69, 2);
         EXPECT_GT(s.x, 180);
     }

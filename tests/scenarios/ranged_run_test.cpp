@@ -23,8 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kArcherIndex = 8, kArcherID = 8;
-constexpr int kThrowerIndex = 9, kThrowerID = 9;
+// The foot soldiers and the two ranged types: the stream these runs were written for.
+constexpr const char* kRangedStream =
+    "spawn.types=Enemy_knight,Enemy_lancer,Enemy_axe,Enemy_greatLancer,Enemy_Archer,Enemy_boomerang";
+constexpr int kArcherIndex = 4, kArcherID = 8;
+constexpr int kThrowerIndex = 5, kThrowerID = 9;
 // The body stands left of the middle, away from the screen edges that move the camera's sight.
 constexpr float kBodyX = 34, kBodyY = 20;
 
@@ -93,7 +96,7 @@ void WriteEquipped(const std::string& dir, int ability) {
 struct Ranged : testing::Test {
     std::vector<std::string> Args(const std::string& data, int seed) const {
         return {"--scene",    "1",  "--seed", std::to_string(seed), "--frame-step", "0.02",
-                "--data-dir", data, "--set",  "camera.hold=0"};
+                "--data-dir", data, "--set",  "camera.hold=0",      "--set",        kRangedStream};
     }
     /// Starts a run at the real start button with the spawner bringing only `index`, then puts
     /// the body at its place.
