@@ -28,6 +28,7 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/backend/headless/HeadlessScreen.h"
+#include "platform/backend/sdl/SdlDrawer.h"
 #include "platform/backend/sdl/SdlWindow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Drawable.h"
@@ -165,6 +166,14 @@ void ReportFrame(benchmark::State& state, World& world) {
     const RenderFrame& f = Renderer::Of(world).lastFrame();
     state.counters["items"] = static_cast<double>(f.items);
     state.counters["calls"] = static_cast<double>(f.batches.size());
+}
+
+// Texture uploads per frame of a window's loop: a page or picture sent again every frame costs
+// more than drawing it.
+void ReportUploads(benchmark::State& state, SdlWindow& window, std::uint64_t before) {
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["uploads"] = static_cast<double>(window.drawer().uploads() - before) / frames;
+    state.counters["textures"] = static_cast<double>(window.drawer().textureCount());
 }
 
 void Headless(benchmark::State& state) {
@@ -330,8 +339,10 @@ void Busiest(benchmark::State& state) {
     scene.Effects(20);
     scene.Ui(30);
     scene.Warm();
+    const std::uint64_t uploads = scene.window->drawer().uploads();
     for (auto _ : state) scene.Frame();
     ReportFrame(state, *scene.world);
+    ReportUploads(state, *scene.window, uploads);
     state.SetLabel(scene.window->rendererName());
 }
 BENCHMARK(Busiest)->Name("Window/BusiestScene")->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -354,8 +365,10 @@ void BusiestArena(benchmark::State& state) {
     scene.Effects(20);
     scene.Ui(30);
     scene.Warm(6 * 60);
+    const std::uint64_t uploads = scene.window->drawer().uploads();
     for (auto _ : state) scene.Frame();
     ReportFrame(state, *scene.world);
+    ReportUploads(state, *scene.window, uploads);
     state.SetLabel(scene.window->rendererName());
 }
 BENCHMARK(BusiestArena)->Name("Window/BusiestArena")->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -4,11 +4,14 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "arena/moveTexture.h"
 #include "platform/Clock.h"
 #include "platform/Object.h"
 #include "platform/Settings.h"
 #include "platform/World.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 
@@ -19,6 +22,28 @@ void MoveLayer(eng::Object* layer, float d, eng::Vec2 range) {
     eng::Vec3 p = layer->transform().localPosition();
     p.x = std::clamp(p.x + d, range.x, range.y);
     layer->transform().SetLocalPosition(p);
+}
+
+// Sprites and display elements alike: their own colours, remembered, then black.
+template <class T>
+std::vector<eng::Color> Blacken(std::vector<eng::Ref<T>>& list) {
+    std::vector<eng::Color> own;
+    own.reserve(list.size());
+    for (auto& r : list) {
+        own.push_back(r ? r->color : eng::Color::White());
+        if (r) r->color = {0, 0, 0, 1};
+    }
+    return own;
+}
+
+// Their own colours at `brightness` of 0..1, opaque; a negative brightness gives them back whole.
+template <class T>
+void Light(std::vector<eng::Ref<T>>& list, const std::vector<eng::Color>& own, float brightness) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (auto& r = list[i])
+            r->color = brightness < 0 ? own[i]
+                                      : eng::Color{own[i].r * brightness, own[i].g * brightness,
+                                                   own[i].b * brightness, 1};
 }
 
 }  // namespace
@@ -44,10 +69,14 @@ void BackGroundController::Settings(eng::SettingsVisitor& s) {
 
 void BackGroundController::Awake() {
     backGroundRenderers.clear();
+    backGroundGraphics.clear();
     if (shadow) {
         std::vector<eng::SpriteRenderer*> found;
         shadow->GetComponentsInChildren(found, true);
         for (eng::SpriteRenderer* r : found) backGroundRenderers.emplace_back(r);
+        std::vector<eng::Graphic*> graphics;
+        shadow->GetComponentsInChildren(graphics, true);
+        for (eng::Graphic* g : graphics) backGroundGraphics.emplace_back(g);
     }
     world().AddDumpSection(this, [this](nlohmann::json& out) {
         auto x = [](const eng::Ref<eng::Object>& o) { return o ? o->transform().localPosition().x : 0.0f; };
@@ -65,6 +94,13 @@ void BackGroundController::Awake() {
             if (auto* r = sun->GetComponentInChildren<eng::SpriteRenderer>(true))
                 b["sunColor"] = {r->color.r, r->color.g, r->color.b, r->color.a};
         }
+        nlohmann::json drifts = nlohmann::json::array();
+        for (moveTexture* m : world().FindObjectsOfType<moveTexture>())
+            if (m->rect)
+                drifts.push_back({{"name", m->object().name()},
+                                  {"x", m->rect->anchoredPosition().x},
+                                  {"toLeft", m->toLeft}});
+        b["drifts"] = std::move(drifts);
         out["background"] = std::move(b);
     });
     StartRoutine(Illuminate(illuminationTime));
@@ -81,12 +117,8 @@ eng::Routine BackGroundController::Illuminate(float waitTime) {
     eng::Ref<BackGroundController> self(this);
     eng::World& w = world();
     isIlluminating = true;
-    std::vector<eng::Color> own;
-    own.reserve(backGroundRenderers.size());
-    for (auto& r : backGroundRenderers) {
-        own.push_back(r ? r->color : eng::Color::White());
-        if (r) r->color = {0, 0, 0, 1};
-    }
+    const std::vector<eng::Color> own = Blacken(backGroundRenderers);
+    const std::vector<eng::Color> ownGraphics = Blacken(backGroundGraphics);
     brightness_ = 0;
     StartRoutine(Sunrise(waitTime));
     co_await eng::Seconds(blackTime);
@@ -95,15 +127,14 @@ eng::Routine BackGroundController::Illuminate(float waitTime) {
     const float span = waitTime - blackTime;
     for (float t = 0; t < span;) {
         brightness_ = t / span;
-        for (std::size_t i = 0; i < backGroundRenderers.size(); ++i)
-            if (auto& r = backGroundRenderers[i])
-                r->color = {own[i].r * brightness_, own[i].g * brightness_, own[i].b * brightness_, 1};
+        Light(backGroundRenderers, own, brightness_);
+        Light(backGroundGraphics, ownGraphics, brightness_);
         co_await eng::NextFrame();
         if (!self) co_return;
         t += w.clock().deltaTime();
     }
-    for (std::size_t i = 0; i < backGroundRenderers.size(); ++i)
-        if (auto& r = backGroundRenderers[i]) r->color = own[i];
+    Light(backGroundRenderers, own, -1);
+    Light(backGroundGraphics, ownGraphics, -1);
     brightness_ = 1;
     isIlluminating = false;
 }

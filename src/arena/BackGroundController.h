@@ -2,7 +2,8 @@
 // The arena's backdrop: three layers that follow the camera's sideways moves at their own rates
 // (a medium layer, a far layer and the sun, so the sun keeps its place on screen and the far
 // hills drift slower than the near ones), and the morning at launch: every sprite under the
-// shadow object comes out of black while the sun rises, red to yellow, shrinking and slowing.
+// shadow object (and every display element there, such as the drifting clouds) comes out of
+// black while the sun rises, red to yellow, shrinking and slowing.
 #include <vector>
 
 #include "platform/Component.h"
@@ -11,6 +12,7 @@
 #include "platform/Routine.h"
 
 namespace eng {
+class Graphic;
 class Object;
 class SpriteRenderer;
 }  // namespace eng
@@ -42,6 +44,8 @@ public:
 
     // ---- state ----
     std::vector<eng::Ref<eng::SpriteRenderer>> backGroundRenderers;
+    /// The display elements under the shadow (the drifting clouds' canvas): dark with the rest.
+    std::vector<eng::Ref<eng::Graphic>> backGroundGraphics;
     bool isIlluminating = false;
     bool isSunrising = false;
 

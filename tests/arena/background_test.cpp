@@ -1,8 +1,11 @@
 // The backdrop: each layer's share of a pan within its own range, the launch's brightening from
-// black, and the sunrise's colour, size and climb.
+// black (display elements under the shadow too), the sunrise's colour, size and climb, and the
+// drifting elements' swing from side to side.
 #include <gtest/gtest.h>
 
+#include "arena/moveTexture.h"
 #include "camera_world.h"
+#include "platform/ui/UiImage.h"
 
 namespace {
 
@@ -53,6 +56,29 @@ TEST(BackgroundMorning, BlackForASecondThenBrighteningToItsOwnColourByFiveSecond
     EXPECT_FALSE(cw.background->isIlluminating);
 }
 
+TEST(BackgroundMorning, DisplayElementsUnderTheShadowDarkenAndBrightenWithTheSprites) {
+    CameraWorld cw(false);
+    eng::Object* root = cw.w.CreateObject("Stage");
+    root->SetActive(false);
+    eng::Object* shadow = cw.w.CreateObject("Shadow", root);
+    eng::Object* canvas = cw.w.CreateObject("Clouds", shadow);
+    canvas->AddComponent<eng::Canvas>()->renderMode = eng::CanvasMode::World;
+    eng::Object* cloud = cw.w.CreateObject("Cloud", canvas);
+    eng::RectTransform::Ensure(*cloud, false);
+    auto* image = cloud->AddComponent<eng::UiImage>();
+    const eng::Color own{0.9f, 0.95f, 1, 0.8f};
+    image->color = own;
+    auto* bg = root->AddComponent<BackGroundController>();
+    bg->shadow = shadow;
+    root->SetActive(true);
+    cw.Frames(1);
+    EXPECT_EQ(image->color, eng::Color(0, 0, 0, 1));
+    cw.Seconds(3 - CameraWorld::kFrame);
+    EXPECT_NEAR(image->color.b, own.b / 2, 0.02);
+    cw.Seconds(2.05);
+    EXPECT_EQ(image->color, own) << "its own colour back, alpha and all";
+}
+
 TEST(BackgroundMorning, TheSunRisesSlowerAndSlowerTurningYellowAndAFifthOfItsSize) {
     CameraWorld cw;
     auto* sprite = cw.sun->GetComponent<eng::SpriteRenderer>();
@@ -74,6 +100,57 @@ TEST(BackgroundMorning, TheSunRisesSlowerAndSlowerTurningYellowAndAFifthOfItsSiz
     EXPECT_NEAR(cw.sun->transform().localScale().x, 3.0f / 5, 0.01f);
     // The climb: half a unit a frame at first, nothing at the end, about 85 units in all.
     EXPECT_NEAR(lastY - 14, 84.6f, 0.6f);
+}
+
+// One drifting element in a world canvas, frames of 1/64 s (exact sums).
+struct Drift {
+    CameraWorld cw{false};
+    moveTexture* drift = nullptr;
+    eng::RectTransform* rect = nullptr;
+    explicit Drift(eng::Vec2 movement, float startX = 0) {
+        eng::Object* canvas = cw.w.CreateObject("Clouds");
+        canvas->AddComponent<eng::Canvas>()->renderMode = eng::CanvasMode::World;
+        eng::Object* cloud = cw.w.CreateObject("Cloud", canvas);
+        cloud->SetActive(false);
+        rect = &eng::RectTransform::Ensure(*cloud, false);
+        rect->SetAnchoredPosition({startX, 20});
+        drift = cloud->AddComponent<moveTexture>();
+        drift->movement = movement;
+        cloud->SetActive(true);
+    }
+    float x() { return rect->anchoredPosition().x; }
+};
+
+TEST(BackgroundDrift, FromTheMiddleItDriftsToTheTurnInFiveAndAHalfSecondsThenBack) {
+    Drift d({100, 0});
+    EXPECT_FALSE(d.drift->toLeft);
+    d.cw.Seconds(1);
+    EXPECT_NEAR(d.x(), -100, 100 * CameraWorld::kFrame + 1e-3) << "toward -x first";
+    EXPECT_FLOAT_EQ(d.rect->anchoredPosition().y, 20) << "only sideways";
+    const double turned = d.cw.Until([&] { return d.drift->toLeft; });
+    EXPECT_NEAR(1 + turned, 5.5, 2 * CameraWorld::kFrame);
+    EXPECT_LE(d.x(), -550);
+    EXPECT_GT(d.x(), -550 - 100 * CameraWorld::kFrame - 1e-3) << "turned on the frame it got there";
+    // Back the whole way: 11 s from one turn to the other.
+    const float left = d.x();
+    const double back = d.cw.Until([&] { return !d.drift->toLeft; });
+    EXPECT_NEAR(back, 11, 2 * CameraWorld::kFrame);
+    EXPECT_GE(d.x(), 550);
+    EXPECT_GT(d.x(), left);
+}
+
+TEST(BackgroundDrift, StartedBeyondATurnItComesBackAndItStandsStillWhileTimeDoes) {
+    // Outside the range on the far side it heads home at once rather than jumping.
+    Drift beyond({50, 0}, -700);
+    beyond.cw.Frames(1);
+    EXPECT_TRUE(beyond.drift->toLeft);
+    beyond.cw.Seconds(1);
+    EXPECT_GT(beyond.x(), -700 + 40);
+
+    Drift paused({100, 0});
+    paused.cw.w.clock().SetTimeScale(0);
+    paused.cw.Seconds(1);
+    EXPECT_FLOAT_EQ(paused.x(), 0);
 }
 
 }  // namespace

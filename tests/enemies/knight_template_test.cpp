@@ -42,7 +42,7 @@ TEST_F(KnightTemplate, CarriesItsSwordShieldTrailSparksAndWindUpSound) {
     ASSERT_TRUE(knight->weaponCont);
     ASSERT_TRUE(knight->shieldCont);
     EXPECT_EQ(knight->weaponCont->object().parent()->name(), "HandR");
-    EXPECT_EQ(knight->shieldCont->object().parent()->name(), "HandL");
+    EXPECT_EQ(knight->shieldCont->object().parent(), knight->GetRotateHelper()) << "held toward its aim";
     EXPECT_EQ(knight->shieldCont->knight.get(), knight);
     EXPECT_TRUE(knight->trail);
     EXPECT_FALSE(knight->trail->emitting);
@@ -105,6 +105,28 @@ TEST_P(KnightAttackPace, TheAnimationWindsUpThenDashesFasterAtHigherDifficulty) 
     EXPECT_EQ(player->hits[0].ID, 0);
     EXPECT_EQ(sounds->Count("SwordImpact"), 1);
     EXPECT_EQ(sounds->Count("KnightDash"), 1);
+}
+
+TEST_F(KnightTemplate, TheShieldTurnsTowardThePlayerInTheWindUpAndBackAfterTheLanding) {
+    // The player high up in front: the aim climbs from its rest of 45 degrees before the dash,
+    // carrying the shield; half a second after the landing it is put back at once.
+    Build({-45, 40});
+    Object& shield = knight->shieldCont->object();
+    Object& pivot = *knight->GetRotateHelper();
+    auto aim = [&] { return pivot.transform().localEulerAngles().z; };
+    EXPECT_FLOAT_EQ(aim(), 45) << "at rest from the start";
+    float turned = 0;
+    bool reset = false;
+    for (int frame = 0; frame < 400 && !reset; ++frame) {
+        const float before = aim();
+        Steps(w, 1);
+        if (!knight->hasFirstAttacked) turned = std::max(turned, std::abs(aim() - 45));
+        reset = knight->hasFirstAttacked && std::abs(before - 45) > 0.5f && std::abs(aim() - 45) < 1e-3f;
+    }
+    EXPECT_GT(turned, 5) << "the wind-up never turned the shield toward the player";
+    ASSERT_TRUE(reset) << "the pivot never came back to its rest";
+    ASSERT_TRUE(knight->shieldCont) << "still carried";
+    EXPECT_EQ(shield.parent(), &pivot);
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeFactors, KnightAttackPace, ::testing::Values(0.0f, 1.0f),

@@ -46,22 +46,35 @@ int KillSum(const nlohmann::json& dump) {
     return dump["gameController"]["killSum"];
 }
 
-// Test mode with a single knight, the finger down at `finger` (world units), the start gesture
-// held until the run is on. The knight spawns at once.
+std::vector<std::string> ArenaArgs(const std::string& tag, const char* frameStep, int seed) {
+    // The camera holds still in the middle, so viewport fractions keep their world places.
+    return {"--scene",    "1",           "--seed", std::to_string(seed), "--frame-step", frameStep,
+            "--data-dir", FreshDir(tag), "--set",  "camera.hold=0",      "--set",        kFootSoldiers};
+}
+
+// As a player starts: the start button held once the menu shows, until the run is on.
+std::string HoldToStart() {
+    static const UiPoint start = MenuButton(ArenaArgs("arena-probe", "0.05", 7), kStartButton);
+    return "wait " + std::to_string(kMenuShown) + "\n" + HoldStart(start) + "wait 2.2\n";
+}
+
+// The finger from the start button to (x, y), world units, over the heads of the menu's enemies
+// on their way out (any touch of the moving body would smash one).
+constexpr double kApproach = 0.5;  // seconds
+std::string Approach(float x, float y) {
+    constexpr float kOverHeads = 45;
+    return Move(0, kOverHeads) + "wait 0.2\n" + Move(x, kOverHeads) + "wait 0.3\n" + Move(x, y);
+}
+
+// Test mode with a single knight, the run started on the start button, then the finger at
+// `finger` (world units). The knight spawns at once.
 std::string OneKnightRun(float fingerX, float fingerY) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf,
-                  "set spawn.test 0\nset spawn.only 1\ndown %.4f %.4f\nset healthbar.press 1\nwait 2.2\n",
-                  ViewX(fingerX), ViewY(fingerY));
-    return buf;
+    return "set spawn.test 0\nset spawn.only 1\n" + HoldToStart() + Approach(fingerX, fingerY);
 }
 
 // The default seed's knight comes in at a ground gate (the scenery's mix of types moves the draws).
 GameRun RunArena(const std::string& script, const char* frameStep = "0.05", int seed = 7) {
-    // The camera holds still in the middle, so viewport fractions keep their world places.
-    return RunGame({"--scene", "1", "--seed", std::to_string(seed), "--frame-step", frameStep, "--data-dir",
-                    FreshDir("arena-run"), "--set", "camera.hold=0", "--set", kFootSoldiers},
-                   script);
+    return RunGame(ArenaArgs("arena-run", frameStep, seed), script);
 }
 
 // ---------------------------------------------------------------- the fight
@@ -125,8 +138,10 @@ Knight KnightAfter(const std::string& start, float wait) {
 }
 
 constexpr float kBodyX = 60, kBodyY = 20;
-// By then the knight is in the open middle of the arena, far from walls and the body.
-constexpr float kSmashWait = 13.6f;
+// By then the knight has dashed once past the body and walks back on the ground in the open part of
+// the arena, far from walls, its back to where the swipe comes from (its shield would stop one
+// from the front).
+constexpr float kSmashWait = 14.5f;
 
 TEST(ArenaRun, SwipedAtSpeedTheKnightFallsAsARagdollDiesOnceIsCountedAndGoes) {
     const std::string start = OneKnightRun(kBodyX, kBodyY);
@@ -181,7 +196,7 @@ TEST(ArenaRun, SwipedAtSpeedTheKnightFallsAsARagdollDiesOnceIsCountedAndGoes) {
     ASSERT_GE(goneAt, 0) << "the corpse is still there 5 s later";
     // Half a second on the dying layers, then it settles and fades for a second.
     EXPECT_GE(goneAt, 7) << "gone too soon for a corpse's rest (thrown out of the arena?)";
-    EXPECT_EQ(d.back()["player"]["life"], 40);
+    EXPECT_EQ(d.back()["player"]["life"], d[0]["player"]["life"]) << "the smash costs the body nothing";
     EXPECT_EQ(r.err, "") << "no warning, no error";
 }
 
@@ -232,11 +247,15 @@ INSTANTIATE_TEST_SUITE_P(BothGates, ArenaThrow, ::testing::Values(-2000.0f, 2000
 
 // ---------------------------------------------------------------- the run's end
 
+// As far right as the body stands without the finger panning the camera (its zone begins at
+// three quarters of the picture).
+constexpr float kRightX = 65;
+
 TEST(ArenaRun, AtTheRunsEndAnUntouchedKnightMakesForTheNearestExitAndTheArenaIsSwept) {
-    // The body stands at the right; the knight comes in from the left gate and is just right of
-    // the middle when the player quits, so its nearest exit is the right gate, not where it came
-    // from. It is still on its way when the sweep comes, 0.5 + 5.2 s after the end.
-    const std::string script = OneKnightRun(112, 20) +
+    // The body stands at the right; the knight comes in from the left gate and has dashed past it,
+    // right of the middle, when the player quits, so its nearest exit is the right gate, not where
+    // it came from. It is still on its way when the sweep comes, 0.5 + 5.2 s after the end.
+    const std::string script = OneKnightRun(kRightX, 20) +
                                "dump\nwait 20\ndump\nset player.quit 1\nwait 0.1\ndump\n" +
                                Repeat("wait 0.5\ndump\n", 10) + "wait 0.9\ndump\nwait 1\ndump\n";
     GameRun r = RunArena(script, "0.05", 1);  // a seed whose knight comes in from the left
@@ -250,7 +269,7 @@ TEST(ArenaRun, AtTheRunsEndAnUntouchedKnightMakesForTheNearestExitAndTheArenaIsS
     const std::optional<Knight> atEnd = RunKnight(Enemies(d[1]));
     ASSERT_TRUE(atEnd);
     ASSERT_GT(atEnd->x, 0) << "and is right of the middle at the run's end";
-    ASSERT_LT(atEnd->x, 112);
+    ASSERT_LT(atEnd->x, 200) << "far from the right gate still";
 
     EXPECT_EQ(d[2]["gameController"]["screen"], "ending");
     EXPECT_FALSE(d[2]["spawner"]["isCreating"]);
@@ -295,14 +314,13 @@ TEST(ArenaRun, ALongRunsStreamLogsPausesAndDifficultiesThatFollowTheRamp) {
     // Three minutes: the ramp three quarters done, some 130 knights (most of the test's time is
     // their physics).
     constexpr double kRunSeconds = 180, kFrame = 0.05;
-    // Knights only (the test mode's stream keeps the ramp): the other types' crowds and callers
-    // would jostle the standing body into kills.
-    const std::string script =
-        "set spawn.test 0\ndown 0.5 0.6\nset healthbar.press 1\nwait 2.2\nset player.immortal 1\nwait " +
-        std::to_string(kRunSeconds) + "\ndump\nset player.quit 1\nwait 6\ndump\n";
+    // The body hovers above the gallery, out of every enemy's way.
+    const std::string script = HoldToStart() + Approach(0, 100) + "set player.immortal 1\nwait " +
+                               std::to_string(kRunSeconds - kApproach) +
+                               "\ndump\nset player.quit 1\nwait 6\ndump\n";
     const auto began = std::chrono::steady_clock::now();
     GameRun r = RunGame({"--scene", "1", "--seed", "7", "--frame-step", "0.05", "--log-level", "debug",
-                         "--data-dir", FreshDir("arena-long")},
+                         "--data-dir", FreshDir("arena-long"), "--set", kFootSoldiers},
                         script, 150);  // three minutes of play take about 40 s
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     RecordProperty("wall_seconds", std::to_string(wall));

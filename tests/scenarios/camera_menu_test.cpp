@@ -1,6 +1,7 @@
 // The menu with the real binary: the arena comes out of the dark while the sun rises, the camera
-// scans the level slowly with the backdrop's layers following at their own rates, and the
-// finger held on the start zooms toward it and back once the run is on.
+// scans the level slowly with the backdrop's layers following at their own rates (the clouds
+// drifting on their own), and the finger held on the start zooms toward it and back once the run
+// is on.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -55,19 +56,27 @@ TEST(CameraMenu, TheMorningComesAndTheScanSweepsWithTheLayersBehind) {
         EXPECT_NEAR(b["medium"].get<float>(), 0.65f * x, 1e-3f);
         EXPECT_NEAR(b["sun"].get<float>(), 70 + x, 1e-3f);
     }
+    // The clouds drift on their own, each its way, meanwhile.
+    const auto& early = d[3]["background"]["drifts"];
+    const auto& late = d[4]["background"]["drifts"];
+    ASSERT_EQ(early.size(), late.size());
+    ASSERT_GE(early.size(), 2u);
+    for (std::size_t i = 0; i < early.size(); ++i)
+        EXPECT_GT(std::fabs(late[i]["x"].get<float>() - early[i]["x"].get<float>()), 20) << early[i]["name"];
     EXPECT_NEAR(CamX(d[1]) - CamX(d[0]), dir * 7.5f, 0.01f);
     EXPECT_NEAR(CamX(d[4]) - CamX(d[0]), dir * 67.5f, 0.01f);
 }
 
 TEST(CameraMenu, TheStartZoomGoesTowardTheFingerAndBackWhenTheRunStarts) {
-    // The screen flow's parts: the hold-to-play zoom at the finger's touch (camera.zoom), and the
-    // scan stopped at the run's start (camera.run).
-    const std::string script =
-        "wait 1\ndump\ndown 0.7 0.4\nset camera.zoom 2\nset healthbar.press 1\nwait 1\ndump\nwait 1\ndump\n"
-        "wait 0.1\nset camera.run 1\ndump\nwait 0.25\ndump\nwait 0.3\ndump\nwait 1\ndump\n";
-    GameRun r = RunGame(
-        {"--scene", "1", "--seed", "3", "--frame-step", "0.05", "--data-dir", FreshDir("camera-zoom")},
-        script);
+    // The finger held on the start button once the menu shows: the screen flow zooms toward it
+    // for the 2 s of the hold and stops the scan when the run is on.
+    const std::vector<std::string> args = {"--scene",      "1",    "--seed",     "3",
+                                           "--frame-step", "0.05", "--data-dir", FreshDir("camera-zoom")};
+    const std::string script = "wait " + std::to_string(kMenuShown) + "\ndump\n" +
+                               HoldStart(MenuButton(args, kStartButton)) +
+                               "wait 1\ndump\nwait 1\ndump\nwait 0.1\ndump\nwait 0.25\ndump\nwait 0.3\ndump\n"
+                               "wait 1\ndump\n";
+    GameRun r = RunGame(args, script);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<nlohmann::json> d = Dumps(r.out);
     ASSERT_EQ(d.size(), 7u);
@@ -83,9 +92,9 @@ TEST(CameraMenu, TheStartZoomGoesTowardTheFingerAndBackWhenTheRunStarts) {
 
     // Back over half a second once the hold's 2 s are over, to where it stood; then the finger
     // may pan.
-    // (Frames are 0.05 s here: the way back starts a frame after the 2 s.)
-    EXPECT_NEAR(d[3]["camera"]["viewSize"].get<float>(), 52, 1.5f);
-    EXPECT_NEAR(d[4]["camera"]["viewSize"].get<float>(), 62, 1.5f);
+    // (Frames are 0.05 s here: the run is on a frame after the 2 s and the way back starts then.)
+    EXPECT_NEAR(d[3]["camera"]["viewSize"].get<float>(), 50, 1.5f);
+    EXPECT_NEAR(d[4]["camera"]["viewSize"].get<float>(), 60, 1.5f);
     EXPECT_FALSE(d[4]["camera"]["canMoveSight"]);
     const auto& back = d[5]["camera"];
     EXPECT_FALSE(back["zooming"]);

@@ -12,20 +12,25 @@
 
 namespace {
 
-// The screen flow's parts at a run's start until it is in the game: the zoom toward the finger
-// held on the start (camera.zoom) and the scan stopped when the run is on (camera.run). After
-// it the body follows the finger and the finger may pan. The body takes no damage.
-const char* kRunStart =
-    "down 0.5 0.4\nset camera.zoom 2\nset healthbar.press 1\nwait 2.1\nset camera.run 1\nwait 0.6\n"
-    "set player.immortal 1\n";
+std::vector<std::string> Args(const std::string& tag) {
+    return {"--scene", "1", "--seed", "3", "--frame-step", "0.05", "--data-dir", FreshDir(tag)};
+}
+
+// As a player starts a run: the start button held once the menu shows (the screen flow zooms
+// toward the finger and stops the scan when the run is on), then the finger where the body should
+// go. After it the body follows the finger and the finger may pan. The body takes no damage.
+std::string RunStart() {
+    static const UiPoint start = MenuButton(Args("camera-run-probe"), kStartButton);
+    return "wait " + std::to_string(kMenuShown) + "\n" + HoldStart(start) +
+           "wait 2.1\nmove 0.5 0.4\nwait 0.6\nset player.immortal 1\n";
+}
 
 float CamX(const nlohmann::json& d) {
     return d["camera"]["position"][0];
 }
 
 GameRun RunInRun(const std::string& tag, const std::string& script, std::vector<nlohmann::json>& dumps) {
-    GameRun r = RunGame({"--scene", "1", "--seed", "3", "--frame-step", "0.05", "--data-dir", FreshDir(tag)},
-                        std::string(kRunStart) + script);
+    GameRun r = RunGame(Args(tag), RunStart() + script);
     dumps = Dumps(r.out);
     return r;
 }

@@ -117,7 +117,8 @@ void Renderer::Build(const DrawList& list, const CameraView* view, Color backgro
             useWhite = true;
         }
         if (!last || last->image != image || last->clipToCamera != isWorld) {
-            out.batches.push_back({image, isWorld, static_cast<std::uint32_t>(out.vertices.size()), 0});
+            out.batches.push_back(
+                {image, isWorld, image == nullptr, static_cast<std::uint32_t>(out.vertices.size()), 0});
             last = &out.batches.back();
         }
         const PixelMap& map = isWorld ? worldMap : screenMap;
@@ -133,6 +134,7 @@ void Renderer::Build(const DrawList& list, const CameraView* view, Color backgro
             r.a = Byte(v.color.a);
             r.u = useWhite ? white.x : v.uv.x;
             r.v = 1.0f - (useWhite ? white.y : v.uv.y);
+            last->opaque = last->opaque && r.a == 255;
             out.vertices.push_back(r);
         }
         last->vertexCount += item.vertexCount;

@@ -35,6 +35,7 @@ void SpriteRenderer::Settings(SettingsVisitor& s) {
     s("flipY", flipY);
     s("size", size);
     s("pivot", pivot);
+    s("gradient", gradient);
 }
 
 Vec2 SpriteRenderer::DrawnSize() const {
@@ -43,9 +44,9 @@ Vec2 SpriteRenderer::DrawnSize() const {
 }
 
 bool SpriteRenderer::WorldCorners(Vec2 out[4]) const {
-    if (!sprite) return false;
+    if (!sprite && gradient.empty()) return false;
     const Vec2 sz = DrawnSize();
-    const Vec2 pv = (pivot.x >= 0 && pivot.y >= 0) ? pivot : sprite->pivot();
+    const Vec2 pv = (pivot.x >= 0 && pivot.y >= 0) ? pivot : sprite ? sprite->pivot() : Vec2{0.5f, 0.5f};
     const float x0 = -pv.x * sz.x, x1 = x0 + sz.x, y0 = -pv.y * sz.y, y1 = y0 + sz.y;
     const Affine& m = transform().LocalToWorld();
     const Vec2 ax = m.c0.xy(), ay = m.c1.xy(), t = m.t.xy();
@@ -56,8 +57,34 @@ bool SpriteRenderer::WorldCorners(Vec2 out[4]) const {
     return true;
 }
 
+void SpriteRenderer::SubmitGradient(DrawList& list, const Vec2 c[4]) const {
+    // One band between each two keys (and the end colours out to the edges), flat colour.
+    const Color tint = color * materialColor;
+    const bool flip = flipY;
+    auto at = [&](float t) {  // a point on the left and right edges, t from the bottom
+        const float u = flip ? 1 - t : t;
+        return std::pair<Vec2, Vec2>{c[0] + (c[3] - c[0]) * u, c[1] + (c[2] - c[1]) * u};
+    };
+    std::vector<float> times{0};
+    for (const GradientKey& k : gradient)
+        if (k.time > times.back() && k.time < 1) times.push_back(k.time);
+    times.push_back(1);
+    std::vector<DrawVertex> v;
+    v.reserve((times.size() - 1) * 6);
+    for (std::size_t i = 0; i + 1 < times.size(); ++i) {
+        const auto [l0, r0] = at(times[i]);
+        const auto [l1, r1] = at(times[i + 1]);
+        const Color a = EvaluateGradient(gradient, times[i]) * tint;
+        const Color b = EvaluateGradient(gradient, times[i + 1]) * tint;
+        const DrawVertex q[6] = {{l0, {}, a}, {r0, {}, a}, {r1, {}, b},
+                                 {l0, {}, a}, {r1, {}, b}, {l1, {}, b}};
+        v.insert(v.end(), q, q + 6);
+    }
+    list.AddTriangles(nullptr, DrawSpace::World, sortingLayer, sortingOrder, v.data(), v.size());
+}
+
 void SpriteRenderer::Submit(DrawList& list, const Camera* camera) {
-    if (!camera || !sprite) return;
+    if (!camera || (!sprite && gradient.empty())) return;
     const CameraView& view = camera->renderView();
     const Affine& m = transform().LocalToWorld();
     if (!view.DepthVisible(m.t.z)) return;
@@ -68,6 +95,10 @@ void SpriteRenderer::Submit(DrawList& list, const Camera* camera) {
     const Vec2 hi{std::max(std::max(c[0].x, c[1].x), std::max(c[2].x, c[3].x)),
                   std::max(std::max(c[0].y, c[1].y), std::max(c[2].y, c[3].y))};
     if (!view.Overlaps(lo, hi)) return;
+    if (!sprite) {
+        SubmitGradient(list, c);
+        return;
+    }
 
     if (!renderer_) renderer_ = &Renderer::Of(world());
     const Vec2 sz = DrawnSize();

@@ -138,6 +138,22 @@ TEST_F(Batching, FlatColourJoinsAPrecedingAtlasPageThroughItsWhiteTexel) {
     EXPECT_EQ((std::vector<int>{t[0], t[1], t[2], t[3]}), (std::vector<int>{255, 255, 255, 255}));
 }
 
+TEST_F(Batching, FlatColourOnItsOwnIsOpaqueOnlyWhereEveryVertexIs) {
+    // Opaque flat colour is drawn without blending; one translucent corner spoils that, and a
+    // picture is never taken for opaque.
+    Square(list, nullptr, 0, 0, {0, 0}, DrawSpace::World, {0.2f, 0.4f, 0.8f, 1});
+    Square(list, nullptr, 0, 1, {1, 0}, DrawSpace::World, {1, 1, 1, 1});
+    Square(list, &a, 0, 2);
+    Square(list, nullptr, 0, 3, {2, 0}, DrawSpace::World, {1, 1, 1, 1});
+    Square(list, nullptr, 0, 4, {3, 0}, DrawSpace::World, {1, 1, 1, 0.99f});
+    Build();
+    ASSERT_EQ(Images(), (std::vector<const Image*>{nullptr, &a, nullptr}));
+    EXPECT_TRUE(frame.batches[0].opaque);
+    EXPECT_EQ(frame.batches[0].vertexCount, 12u);
+    EXPECT_FALSE(frame.batches[1].opaque);
+    EXPECT_FALSE(frame.batches[2].opaque) << "its second square lets the picture show through";
+}
+
 TEST_F(Batching, LetterboxedPictureIsTheClipRectangle) {
     view = CameraView::Make({0, 0}, 0, 5, 2, 1920, 1080);
     Renderer::Build(list, &view, Color{}, 1920, 1080, nullptr, frame);

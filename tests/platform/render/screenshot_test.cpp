@@ -138,6 +138,33 @@ TEST_F(Shot, SortingOrderTintFadeAndFlip) {
     EXPECT_TRUE(Near(PixelOf(s, 960, 480 - 336), {0, 0, 128})) << PixelOf(s, 960, 480 - 336);
 }
 
+TEST_F(Shot, AGradientFillsItsRectangleBottomToTopUnderTheSpritesOnIt) {
+    // A sky: red at the bottom, green at a quarter, blue at the top, over the whole view and a
+    // little beyond; a red square sits on it.
+    Object* o = world.CreateObject("Sky");
+    auto* sky = o->AddComponent<SpriteRenderer>();
+    sky->size = {24, 12};
+    sky->gradient = {{0, {1, 0, 0, 1}}, {0.25f, {0, 1, 0, 1}}, {1, {0, 0, 1, 1}}};
+    sky->sortingOrder = -1;
+    Put(blue.get(), {6, 0, 0});
+    SDL_Surface* s = Draw();
+    // The view shows y -5..5 of the gradient's -6..6: its rows at 1/12 .. 11/12.
+    auto row = [](float t) { return static_cast<int>(480 - (t * 12 - 6) * 96); };
+    EXPECT_TRUE(Near(PixelOf(s, 200, row(0.25f)), {0, 255, 0}, 6)) << PixelOf(s, 200, row(0.25f));
+    const Rgb low = PixelOf(s, 200, row(0.125f));  // halfway from red to green
+    EXPECT_TRUE(Near(low, {128, 128, 0}, 6)) << low;
+    const Rgb high = PixelOf(s, 1700, row(0.625f));  // halfway from green to blue
+    EXPECT_TRUE(Near(high, {0, 128, 128}, 6)) << high;
+    EXPECT_TRUE(Near(PixelOf(s, 1440, 480), kBlue)) << "the sprite on top";
+
+    // Tinted (a darkened morning) and turned over with the camera, it stays a gradient.
+    sky->color = {0.5f, 0.5f, 0.5f, 1};
+    camera->transform().SetEulerAngles({0, 0, 180});
+    s = Draw();
+    const Rgb dark = PixelOf(s, 1720, 960 - row(0.25f));
+    EXPECT_TRUE(Near(dark, {0, 128, 0}, 6)) << dark;
+}
+
 TEST_F(Shot, MirroredObjectsAndTheUpsideDownCamera) {
     Object* body = world.CreateObject("Body");
     body->transform().SetPosition({-6, 0, 0});

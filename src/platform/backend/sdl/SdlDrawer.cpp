@@ -200,8 +200,11 @@ void SdlDrawer::Render(const RenderFrame& frame) {
         std::uint32_t n = b.vertexCount;
         if (software_)
             if (const RenderVertex* safe = SafeForSoftware(v, n, b.image, n)) v = safe;
+        // Nothing to blend with: a software GPU then writes the pixels without reading them.
+        if (b.opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(v), static_cast<int>(n),
                            nullptr, 0);
+        if (b.opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         ++calls_;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
