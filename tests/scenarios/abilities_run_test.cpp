@@ -58,21 +58,41 @@ float ViewXAt(const nlohmann::json& dump, float x) {
     return (x - dump["camera"]["position"][0].get<float>()) / 280 + 0.5f;
 }
 
+/// Where the swipes go: about the body, or about the fire-marked enemy in view nearest the body,
+/// along its own floor first, as a player aims at the one that bursts.
+enum class Aim { Body, FireMarked };
+
 /// A crowd gathers round the body parked from the start (their blows do not hurt it meanwhile,
 /// a test setting, so that it lasts); a probe run of `start` (ending in a dump) tells where the
-/// body and the camera are, and the finger then swipes along the ground under the body and back,
-/// then along the gallery over it and back, and the run goes on with `after`. The dumps of the
-/// run: after `start`, after the swipes, then those of `after`.
+/// body, the camera and the enemies are, and the finger then swipes along one floor about the
+/// aimed point and back, then along the other and back (the ground first when aimed at the body),
+/// and the run goes on with `after`. The dumps of the run: after `start`, after the swipes, then
+/// those of `after`.
 std::vector<nlohmann::json> GatherThenSwipe(const std::vector<std::string>& args, const std::string& start,
-                                            const std::string& after = "") {
+                                            const std::string& after = "", Aim aim = Aim::Body) {
     GameRun probe = RunGame(args, start);
     EXPECT_EQ(probe.exitCode, 0) << probe.err;
     const std::vector<nlohmann::json> p = Dumps(probe.out);
     if (p.size() != 1) return {};
-    const float bx = p[0]["player"]["position"][0];
+    const float body = p[0]["player"]["position"][0];
+    float bx = body;
+    std::vector<float> floors = {12, 76};
+    if (aim == Aim::FireMarked) {
+        const float camera = p[0]["camera"]["position"][0];
+        float best = 1e9f;
+        for (const nlohmann::json& e : p[0]["enemies"]) {
+            const float x = e["position"][0], y = e["position"][1];
+            // Within the picture, so the finger reaches it.
+            if (e["isEscaping"] || !e["isFireAbilityActive"] || std::fabs(x - camera) > 125) continue;
+            if (std::fabs(x - body) >= best) continue;
+            best = std::fabs(x - body);
+            bx = x;
+            floors = y > 40 ? std::vector<float>{76, 12} : std::vector<float>{12, 76};
+        }
+    }
     std::string script = start;
     char line[64];
-    for (float y : {12.f, 76.f})
+    for (float y : floors)
         for (int dir : {1, -1})
             for (float x = bx - 70 * dir; x * dir < (bx + 70 * dir) * dir; x += 13 * dir) {
                 std::snprintf(line, sizeof line, "move %.4f %.4f\nframes 1\n", ViewXAt(p[0], x), ViewY(y));
@@ -146,8 +166,10 @@ TEST(AbilitiesRun, TheComboBlastGoesOffAtEachKillOfAComboFromTheFourthOn) {
     for (int index : {5, 0}) {
         SCOPED_TRACE("ability " + std::to_string(index));
         const std::vector<std::string> args = Args("abilities-combo", 5);
+        // Lancers and great lancers strike once and flee: only a longer gathering leaves enemies
+        // standing within a blast's reach of the body once four have fallen.
         const std::vector<nlohmann::json> d =
-            GatherThenSwipe(args, Equip(index) + "set spawn.maxtime 1\n" + StartRun(args) + Gather(16));
+            GatherThenSwipe(args, Equip(index) + "set spawn.maxtime 1\n" + StartRun(args) + Gather(30));
         ASSERT_EQ(d.size(), 2u);
         ASSERT_EQ(Kills(d[0]), 0);
         const nlohmann::json& end = d[1];
@@ -174,8 +196,10 @@ TEST(AbilitiesRun, TheComboBlastGoesOffAtEachKillOfAComboFromTheFourthOn) {
 
 TEST(AbilitiesRun, FireMarkedEnemiesBurstIntoBurningFragmentsThatBurnOut) {
     const std::vector<std::string> args = Args("abilities-fire", 5);
-    const std::vector<nlohmann::json> d = GatherThenSwipe(
-        args, Equip(8) + "set spawn.maxtime 1\n" + StartRun(args) + Gather(16), "wait 4.5\ndump\n");
+    // Aimed at a marked one: swept about the body, its burst came where no one stood in reach.
+    const std::vector<nlohmann::json> d =
+        GatherThenSwipe(args, Equip(8) + "set spawn.maxtime 1\n" + StartRun(args) + Gather(16),
+                        "wait 4.5\ndump\n", Aim::FireMarked);
     ASSERT_EQ(d.size(), 3u);
     int marked = 0, run = 0;
     for (const nlohmann::json& e : d[0]["enemies"]) {
