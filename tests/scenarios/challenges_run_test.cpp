@@ -167,6 +167,10 @@ TEST(ChallengesRun, CompletedPaidReplacedSavedAndCarriedOverARestart) {
     ExpectSame(end1["challenges"]["active"], saved1["challenges"]);
     EXPECT_EQ(saved1["completedChallengesSum"], 2);
     EXPECT_EQ(saved1["remainingEasyChallenges"].size(), 26u);
+    // Paid: the easy and the hard challenge's stars (50 and 200) counted into the wallet with the
+    // run's own, and saved.
+    EXPECT_EQ(end1["shop"]["wallet"], stars1 + 50 + 200);
+    EXPECT_EQ(saved1["stars"], stars1 + 50 + 200);
     // The floating strip has slid back with the next set.
     for (int s = 0; s < 3; ++s)
         EXPECT_EQ(Lines(end1, 2)[s].rfind(Active(end1, s)["text"].get<std::string>(), 0), 0u);
