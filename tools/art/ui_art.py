@@ -382,9 +382,10 @@ def gameover_sign():
     return svg(W, H, body)
 
 
-def portrait_frame(inner=""):
+def portrait_frame(inner="", extra_defs=""):
     S = 120
     defs = iron("iron", 0, S) + brass("brass", 0, S) + linear("back", 0, 10, 0, S - 10, [(0, "#4a4452"), (1, "#26222b")])
+    defs += extra_defs
     body = f'  <path d="{rr(3, 3, S - 6, S - 6, 16)}" fill="{DEEP}"/>\n'
     body += f'  <path d="{rr(7, 7, S - 14, S - 14, 13)}" fill="url(#back)" stroke="url(#iron)" stroke-width="6"/>\n'
     body += inner
@@ -403,10 +404,225 @@ def knight_portrait():
     return portrait_frame(inner)
 
 
-def unknown_portrait():
-    # Plain outlined frame for a type whose art has not landed yet.
-    return portrait_frame(f'  <path d="{rr(26, 26, 68, 68, 10)}" fill="none" stroke="#8e949c" stroke-width="4" '
-                          f'stroke-dasharray="10 8"/>\n')
+# The other types, front on, in the colours and marks of their own sprites, so each reads at a
+# glance at the table's small size: a silhouette first (hat, hood, helm), then one sign.
+SKIN = [(0, "#f3c9a0"), (0.4, "#dba37a"), (1, "#b07650")]
+
+
+def face(top=50, bottom=100, w=22, cx=60):
+    """A face seen from the front; the skin gradient must be defined as #skin."""
+    d = (f"M{f(cx - w)} {f(top + 14)} Q{f(cx - w)} {f(top)} {f(cx)} {f(top)} Q{f(cx + w)} {f(top)} {f(cx + w)} {f(top + 14)} "
+         f"L{f(cx + w - 2)} {f(bottom - 16)} Q{f(cx + w - 6)} {f(bottom)} {f(cx)} {f(bottom)} "
+         f"Q{f(cx - w + 6)} {f(bottom)} {f(cx - w + 2)} {f(bottom - 16)} Z")
+    return f'  <path d="{d}" fill="url(#skin)" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>\n'
+
+
+def eyes(y, gap=9, cx=60, r=3.4):
+    return (f'  <circle cx="{f(cx - gap)}" cy="{f(y)}" r="{f(r)}" fill="{INK}"/>\n'
+            f'  <circle cx="{f(cx + gap)}" cy="{f(y)}" r="{f(r)}" fill="{INK}"/>\n')
+
+
+def smile(y, w=8, cx=60):
+    return (f'  <path d="M{f(cx - w)} {f(y)} Q{f(cx)} {f(y + w * 0.8)} {f(cx + w)} {f(y)}" fill="none" stroke="{INK}" '
+            f'stroke-width="3" stroke-linecap="round"/>\n')
+
+
+def shape(d, fill, w=4):
+    return f'  <path d="{d}" fill="{fill}" stroke="{INK}" stroke-width="{f(w)}" stroke-linejoin="round"/>\n'
+
+
+def gleam(d, w=3, opacity=0.7):
+    return f'  <path d="{d}" stroke="#ffffff" stroke-width="{f(w)}" fill="none" stroke-linecap="round" opacity="{opacity}"/>\n'
+
+
+def lancer_portrait():
+    # Green coif under a steel kettle hat with a wide brim and a brass knob.
+    defs = (linear("skin", 0, 50, 0, 100, SKIN)
+            + linear("coif", 0, 40, 0, 106, [(0, "#6fb561"), (0.4, "#3f8a3c"), (1, "#22561f")])
+            + linear("steel", 16, 0, 104, 0, [(0, "#e4ecf5"), (0.4, "#b4c1d1"), (1, "#6f7d91")]))
+    inner = shape("M28 106 L28 66 Q28 42 60 42 Q92 42 92 66 L92 106 Z", "url(#coif)")
+    inner += face(54, 100, 20)
+    inner += eyes(72, 8) + smile(86, 6)
+    inner += shape("M14 52 Q60 36 106 52 L100 60 Q60 48 20 60 Z", "url(#steel)", 3.5)
+    inner += shape("M34 49 Q34 18 60 18 Q86 18 86 49 Q60 44 34 49 Z", "url(#steel)")
+    inner += gleam("M42 40 Q42 28 54 24")
+    inner += f'  <circle cx="60" cy="19" r="5" fill="{GOLD}" stroke="{INK}" stroke-width="3"/>\n'
+    return portrait_frame(inner, defs)
+
+
+def axe_portrait():
+    # Iron cap with a leather band and a nasal bar; a big orange beard.
+    defs = (linear("skin", 0, 44, 0, 96, SKIN)
+            + linear("beard", 0, 64, 0, 108, [(0, "#f08a3c"), (0.4, "#c75a1e"), (1, "#86360f")])
+            + linear("cap", 28, 0, 92, 0, [(0, "#a7a9ad"), (0.4, "#6f7278"), (1, "#3b3d42")]))
+    inner = face(44, 96, 22)
+    inner += eyes(62, 10)
+    inner += shape("M28 66 Q40 78 52 74 Q60 80 68 74 Q80 78 92 66 Q96 108 60 108 Q24 108 28 66 Z", "url(#beard)", 3.5)
+    inner += ('  <path d="M44 84 L46 98 M60 84 L60 102 M76 84 L74 98" stroke="#86360f" stroke-width="3" '
+              'fill="none" stroke-linecap="round"/>\n')
+    inner += shape("M30 50 Q30 20 60 20 Q90 20 90 50 Z", "url(#cap)")
+    inner += shape("M26 46 Q60 38 94 46 L94 56 Q60 48 26 56 Z", "#8a6a4a", 3.5)
+    inner += ('  <path d="M34 47 L35 51 M46 44 L47 48 M60 43 L60 47 M74 44 L73 48 M86 47 L85 51" stroke="#5b4330" '
+              'stroke-width="2.4" fill="none" stroke-linecap="round"/>\n')
+    inner += shape("M56 50 L64 50 L63 72 L57 72 Z", "url(#cap)", 3)
+    inner += gleam("M40 38 Q42 28 52 25")
+    return portrait_frame(inner, defs)
+
+
+def greatlancer_portrait():
+    # A flat-topped blue great helm, a black slit, a gold cross on the face plate, a gold plume.
+    defs = (linear("blue", 30, 0, 90, 0, [(0, "#9fb3d6"), (0.45, "#5a6f98"), (1, "#2c3a5a")])
+            + linear("plume", 0, 8, 0, 34, [(0, "#ffe7a0"), (1, GOLD)]))
+    inner = shape("M56 24 Q66 6 90 10 Q80 18 76 30 Z", "url(#plume)", 3)
+    inner += shape("M30 34 Q30 22 60 22 Q90 22 90 34 L90 92 Q76 102 60 102 Q44 102 30 92 Z", "url(#blue)")
+    inner += f'  <path d="M32 52 L88 52 L88 62 L32 62 Z" fill="#0f0d14"/>\n'
+    inner += shape("M56.5 66 L63.5 66 L63.5 96 L56.5 96 Z", GOLD, 2.5)
+    inner += shape("M46 73 L74 73 L74 80 L46 80 Z", GOLD, 2.5)
+    inner += (f'  <circle cx="38" cy="84" r="2.6" fill="{INK}"/>\n'
+              f'  <circle cx="82" cy="84" r="2.6" fill="{INK}"/>\n')
+    inner += gleam("M38 44 Q40 30 56 28")
+    return portrait_frame(inner, defs)
+
+
+def noble_portrait():
+    # Purple hat with a gold band, a blue jewel and a red feather; a curled moustache; a white ruff.
+    defs = (linear("skin", 0, 50, 0, 98, SKIN)
+            + linear("hat", 0, 22, 0, 62, [(0, "#9a5fd0"), (0.5, "#6a2fa2"), (1, "#3c1562")])
+            + linear("feather", 0, 8, 0, 44, [(0, "#ff6b5e"), (0.5, "#d8343d"), (1, "#7f1820")]))
+    inner = face(48, 98, 21)
+    inner += eyes(66, 9)
+    inner += ('  <path d="M60 80 Q52 74 44 80 Q48 84 52 82 M60 80 Q68 74 76 80 Q72 84 68 82" fill="#5a3620" '
+              f'stroke="{INK}" stroke-width="2.5" stroke-linejoin="round"/>\n')
+    inner += shape("M20 96 Q26 86 36 94 Q44 86 52 94 Q60 86 68 94 Q76 86 84 94 Q94 86 100 96 Q100 108 60 108 Q20 108 20 96 Z",
+                   "#f6f3ea", 3.5)
+    inner += shape("M36 44 Q34 20 60 20 Q86 20 84 44 Z", "url(#hat)")
+    inner += shape("M15 50 Q60 31 105 50 Q60 62 15 50 Z", "url(#hat)")
+    inner += shape("M36 40 Q60 34 84 40 L84 45 Q60 40 36 45 Z", GOLD, 2.5)
+    inner += shape("M72 38 Q80 20 101 13 Q96 30 78 42 Z", "url(#feather)", 3)
+    inner += '  <path d="M78 36 Q87 25 98 16" stroke="#ffd0c8" stroke-width="2" fill="none" stroke-linecap="round"/>\n'
+    inner += f'  <circle cx="74" cy="41" r="5" fill="#52d1ff" stroke="{INK}" stroke-width="2.5"/>\n'
+    inner += gleam("M42 36 Q44 26 54 23")
+    return portrait_frame(inner, defs)
+
+
+def jester_portrait():
+    # The two-horned cap, red and yellow, bells at the tips, a blue band with white diamonds; a grin.
+    defs = linear("skin", 0, 52, 0, 102, SKIN)
+    inner = face(52, 102, 21)
+    inner += eyes(70, 9)
+    inner += ('  <path d="M48 84 Q60 96 72 84 Z" fill="#7d1820" stroke="#2f2b33" stroke-width="3" '
+              'stroke-linejoin="round"/>\n')
+    inner += shape("M34 54 Q28 36 18 27 Q40 24 58 38 Z", "#f3c520", 3.5)
+    inner += shape("M86 54 Q92 36 102 27 Q80 24 62 38 Z", "#d8343d", 3.5)
+    inner += shape("M34 54 Q34 34 60 34 L60 54 Z", "#d8343d", 3.5)
+    inner += shape("M60 34 Q86 34 86 54 L60 54 Z", "#f3c520", 3.5)
+    inner += shape("M32 52 L88 52 L88 61 L32 61 Z", "#2f7dd8", 3)
+    for x in (40, 53, 67, 80):
+        inner += f'  <path d="M{x} 53.5 L{x + 3.5} 56.5 L{x} 59.5 L{x - 3.5} 56.5 Z" fill="#f6f3ea"/>\n'
+    inner += f'  <circle cx="19" cy="27" r="6" fill="url(#brass)" stroke="{INK}" stroke-width="3"/>\n'
+    inner += f'  <circle cx="101" cy="27" r="6" fill="url(#brass)" stroke="{INK}" stroke-width="3"/>\n'
+    return portrait_frame(inner, defs)
+
+
+def stabber_portrait():
+    # A dark pointed cowl, a black mask with pale eye slits, and a dagger held up before it.
+    defs = (linear("cowl", 24, 0, 96, 0, [(0, "#5a5266"), (0.45, "#2e2936"), (1, "#16131b")])
+            + linear("blade", 0, 58, 0, 100, [(0, "#eef2f6"), (1, "#8e949c")]))
+    inner = shape("M22 108 Q18 60 40 34 Q52 18 60 12 Q70 24 82 34 Q102 60 98 108 Z", "url(#cowl)")
+    inner += f'  <path d="M36 98 Q34 62 48 46 Q60 38 72 46 Q86 62 84 98 Q60 106 36 98 Z" fill="#0b0a0e"/>\n'
+    inner += shape("M40 66 Q60 58 80 66 L78 92 Q60 100 42 92 Z", "#3a3644", 3)
+    inner += '  <path d="M44 58 L54 62 M76 58 L66 62" stroke="#d4d8de" stroke-width="4" stroke-linecap="round"/>\n'
+    inner += '  <path d="M44 76 Q60 71 76 76" stroke="#55505f" stroke-width="2" fill="none"/>\n'
+    inner += gleam("M36 80 Q34 54 50 32", 2.5, 0.35)
+    # the dagger, point up, in front of the chest
+    inner += shape("M84 52 L90 60 L90 88 L78 88 L78 60 Z", "url(#blade)", 3)
+    inner += '  <path d="M84 60 L84 86" stroke="#ffffff" stroke-width="2" opacity="0.7"/>\n'
+    inner += shape("M72 88 L96 88 L96 94 L72 94 Z", "url(#brass)", 3)
+    inner += shape("M80 94 L88 94 L88 106 L80 106 Z", "#3a2619", 3)
+    return portrait_frame(inner, defs)
+
+
+def pourer_portrait():
+    # A tan hood round a brown leather mask with a black slit and an orange glint; molten lead below.
+    defs = (linear("hood", 20, 10, 100, 110, [(0, "#d9c79c"), (0.4, "#b39a66"), (1, "#7a6438")])
+            + linear("mask", 0, 40, 0, 100, [(0, "#c79a62"), (0.4, "#8a5f33"), (1, "#5a3a1c")])
+            + linear("lead", 0, 92, 0, 108, [(0, "#ffe08a"), (0.5, "#ffb02e"), (1, "#e0581e")]))
+    inner = shape("M20 108 Q16 54 36 32 Q48 18 62 18 Q90 20 100 56 L100 108 Z", "url(#hood)")
+    inner += '  <path d="M30 60 Q34 80 32 104 M90 60 Q88 80 90 104" stroke="#7a6438" stroke-width="3" fill="none" stroke-linecap="round"/>\n'
+    inner += shape("M38 94 L37 60 Q38 42 60 42 Q82 42 83 60 L82 94 Q60 102 38 94 Z", "url(#mask)")
+    inner += shape("M38 58 L82 58 L82 66 L38 66 Z", "#1c1d21", 2.5)
+    inner += ('  <circle cx="50" cy="62" r="3" fill="#ffb02e"/>\n'
+              '  <circle cx="70" cy="62" r="3" fill="#ffb02e"/>\n')
+    inner += '  <path d="M46 76 L74 76 M46 84 L74 84" stroke="#3a2619" stroke-width="2.5" fill="none" stroke-linecap="round"/>\n'
+    inner += shape("M22 96 Q60 88 98 96 L96 108 L24 108 Z", "#1c1d21", 3.5)
+    inner += f'  <path d="M28 97 Q60 91 92 97 L90 101 Q60 96 30 101 Z" fill="url(#lead)"/>\n'
+    inner += gleam("M44 50 Q50 45 58 45", 2.5, 0.5)
+    return portrait_frame(inner, defs)
+
+
+def archer_portrait():
+    # The red pointed hood whose tip falls to one side; a bow drawn behind.
+    defs = (linear("skin", 0, 52, 0, 100, SKIN)
+            + linear("hood", 24, 0, 96, 0, [(0, "#e0675e"), (0.45, "#b23a33"), (1, "#6a1c19")]))
+    inner = ('  <path d="M18 16 Q40 60 18 106" fill="none" stroke="#6b4629" stroke-width="9" stroke-linecap="round"/>\n'
+             '  <path d="M18 16 Q40 60 18 106" fill="none" stroke="#b07a45" stroke-width="4" stroke-linecap="round"/>\n'
+             '  <path d="M18 16 L18 106" stroke="#e8e4da" stroke-width="2"/>\n')
+    inner += shape("M26 106 L28 62 Q30 34 56 22 Q76 12 96 20 Q86 26 88 40 Q94 60 94 106 Z", "url(#hood)")
+    inner += '  <path d="M88 40 Q100 50 98 70 Q92 56 86 52 Z" fill="#561313" stroke="#2f2b33" stroke-width="3" stroke-linejoin="round"/>\n'
+    inner += face(52, 100, 20)
+    inner += eyes(70, 8) + smile(84, 7)
+    inner += gleam("M36 60 Q38 42 52 32")
+    return portrait_frame(inner, defs)
+
+
+def boomerang_portrait():
+    # A teal turban with a gold stud and a teal veil over the mouth.
+    defs = (linear("skin", 0, 50, 0, 90, SKIN)
+            + linear("teal", 24, 0, 96, 0, [(0, "#6fd6cc"), (0.45, "#249a92"), (1, "#0f524e")]))
+    inner = face(46, 98, 22)
+    inner += eyes(64, 9)
+    inner += shape("M36 72 Q60 80 84 72 L84 90 Q72 104 60 104 Q48 104 36 90 Z", "url(#teal)", 3.5)
+    inner += '  <path d="M42 84 Q60 90 78 84" stroke="#0f524e" stroke-width="2.5" fill="none"/>\n'
+    inner += shape("M30 52 Q26 22 60 20 Q94 22 90 52 Q60 44 30 52 Z", "url(#teal)")
+    inner += '  <path d="M34 40 Q60 30 88 40 M32 48 Q60 38 90 46" stroke="#0f524e" stroke-width="2.5" fill="none"/>\n'
+    inner += f'  <circle cx="60" cy="38" r="5" fill="{GOLD}" stroke="{INK}" stroke-width="2.5"/>\n'
+    inner += shape("M88 50 Q98 56 98 70 Q94 62 88 60 Z", "#0f524e", 3)
+    inner += gleam("M38 40 Q40 30 50 26")
+    return portrait_frame(inner, defs)
+
+
+def bomber_portrait():
+    # A leather cap with brass goggles over blue lenses, a grey moustache; a black bomb with a lit fuse.
+    defs = (linear("skin", 0, 48, 0, 98, SKIN)
+            + linear("leather", 0, 20, 0, 60, [(0, "#c79a62"), (0.4, "#8a5f33"), (1, "#5a3a1c")])
+            + radial("bomb", 86, 86, 22, [(0, "#5e5850"), (1, "#141216")]))
+    inner = face(46, 98, 22)
+    inner += ('  <path d="M60 80 Q48 74 40 84 Q50 86 60 82 Q70 86 80 84 Q72 74 60 80 Z" fill="#5e5850" '
+              f'stroke="{INK}" stroke-width="2.5" stroke-linejoin="round"/>\n')
+    inner += shape("M32 54 Q30 20 60 20 Q90 20 88 54 Z", "url(#leather)")
+    inner += '  <path d="M60 22 L60 46" stroke="#3a2619" stroke-width="2.5"/>\n'
+    inner += shape("M30 48 L90 48 L90 56 L30 56 Z", "#34302b", 3)
+    for x in (48, 72):
+        inner += f'  <circle cx="{x}" cy="54" r="10" fill="#d9a23a" stroke="{INK}" stroke-width="3"/>\n'
+        inner += f'  <circle cx="{x}" cy="54" r="6" fill="#7fd6ff" stroke="#8a5c12" stroke-width="2"/>\n'
+        inner += f'  <circle cx="{x - 2}" cy="52" r="2" fill="#ffffff"/>\n'
+    inner += gleam("M40 40 Q42 30 52 26")
+    inner += f'  <circle cx="88" cy="90" r="15" fill="url(#bomb)" stroke="{INK}" stroke-width="3.5"/>\n'
+    inner += shape("M84 74 L92 74 L92 79 L84 79 Z", "#d9a23a", 2.5)
+    inner += '  <path d="M88 74 Q90 66 98 66" stroke="#d9a23a" stroke-width="3" fill="none" stroke-linecap="round"/>\n'
+    inner += (f'  <path d="M99 59 L101 64 L106 65 L102 68 L103 73 L99 70 L95 73 L96 68 L92 65 L97 64 Z" '
+              f'fill="#ffe08a" stroke="#e0581e" stroke-width="1.5" stroke-linejoin="round"/>\n')
+    inner += gleam("M80 86 Q80 81 85 79", 2.5, 0.5)
+    return portrait_frame(inner, defs)
+
+
+# By enemy type ID: the results tables pick a portrait by this order.
+ENEMY_PORTRAITS = [
+    ("knight", knight_portrait), ("lancer", lancer_portrait), ("axe", axe_portrait),
+    ("greatlancer", greatlancer_portrait), ("noble", noble_portrait), ("jester", jester_portrait),
+    ("stabber", stabber_portrait), ("pourer", pourer_portrait), ("archer", archer_portrait),
+    ("boomerang", boomerang_portrait), ("bomber", bomber_portrait),
+]
 
 
 def record_badge():
@@ -563,8 +779,8 @@ def main():
     write("ui_hud_plate", hud_plate())
     write("ui_gameover_stroke", gameover_stroke())
     write("ui_gameover_sign", gameover_sign())
-    write("ui_enemy_knight", knight_portrait())
-    write("ui_enemy_unknown", unknown_portrait())
+    for name, draw in ENEMY_PORTRAITS:
+        write("ui_enemy_" + name, draw())
     write("ui_record", record_badge())
     write("ui_new", new_sign())
     write("ui_ability_card", ability_card())

@@ -78,12 +78,16 @@ def win(name, t, title, body="", size=None, pos=None, extra_children=()):
     return e
 
 # ---------------------------------------------------------------- results cells
+# Portraits by enemy type ID (ui_art.py's ENEMY_PORTRAITS); the cells start in type order.
+ENEMY_IMAGES = ["ui_enemy_" + t for t in ("knight", "lancer", "axe", "greatlancer", "noble", "jester", "stabber",
+                                          "pourer", "archer", "boomerang", "bomber")]
+
 def cells(prefix, pic_y, txt_y, x0, dx, n=11, pic=96, font=40):
     """A row of enemy pictures, each with its figure below."""
     out = []
     for i in range(n):
         x = x0 + i * dx
-        out.append({"name": f"{prefix}{i}", "components": [rt((x, pic_y), (pic, pic)), img("ui_enemy_unknown", preserveAspect=True)]})
+        out.append({"name": f"{prefix}{i}", "components": [rt((x, pic_y), (pic, pic)), img(ENEMY_IMAGES[i], preserveAspect=True)]})
         out.append({"name": f"{prefix}{i}Text", "components": [rt((x, txt_y), (dx, 60)), text("0", font, color=CREAM, wrap=False), outline()]})
     return out
 
@@ -92,7 +96,7 @@ def data_refs(kills_prefix, dmg_prefix, n=11):
             "damageTaken": [f"Table/{dmg_prefix}{i}Text" for i in range(n)],
             "enemiesKilledImage": [f"Table/{kills_prefix}{i}" for i in range(n)],
             "damageTakenImage": [f"Table/{dmg_prefix}{i}" for i in range(n)],
-            "enemyImages": ["ui_enemy_knight"] + ["ui_enemy_unknown"] * 10}
+            "enemyImages": ENEMY_IMAGES[:n]}
 
 # ---------------------------------------------------------------- game-over screen
 X0, DX = -500, 105
