@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "enemies/content_copy.h"
+#include "support/param_names.h"
 
 namespace {
 
@@ -60,42 +61,47 @@ TEST(CheckedNames, TheShippedContentPassesTheCheck) {
     fs::remove_all(root);
 }
 
-TEST(CheckedNames, EachSoundTemplateAnimationAndLimbTheCodeUsesFailsTheCheckWhenBroken) {
-    const std::vector<Break> cases = {
-        {"a punch deleted", Delete("sounds/Punch02.json"), "Punch02"},
-        {"a punch broken", Corrupt("sounds/Punch01.json"), "Punch01"},
-        {"an escape scream deleted", Delete("sounds/EscapeScream_03.json"), "EscapeScream_03"},
-        {"the fire burst's sound deleted", Delete("sounds/FireBall.json"), "FireBall"},
-        {"the electric shock deleted", Delete("sounds/ElectricShock.json"), "ElectricShock"},
-        {"the knight's dash sound deleted", Delete("sounds/KnightDash.json"), "KnightDash"},
-        {"the refill sound deleted", Delete("sounds/healthUp.json"), "healthUp"},
-        {"the knight's wind-up deleted", Delete("sounds/KnightWindUp.json"), "KnightWindUp"},
-        {"the shield's breaking sound deleted", Delete("sounds/ShieldBreak.json"), "ShieldBreak"},
-        {"the hit flash deleted", Delete("templates/effects/HitEffect.json"), "HitEffect"},
-        {"the fire marker deleted", Delete("templates/effects/FireAbility.json"), "FireAbility"},
-        {"the fire fragments broken", Corrupt("templates/effects/FireAbilityDebris.json"),
-         "FireAbilityDebris"},
-        {"the electric arcs deleted", Delete("templates/effects/Electricity.json"), "Electricity"},
-        {"the frost deleted", Delete("templates/effects/SnowEffect.json"), "SnowEffect"},
-        {"the combo sign deleted", Delete("templates/player/ComboSign.json"), "ComboSign"},
-        {"the enemies' animations deleted", Delete("animations/Humanoid.json"), "Humanoid"},
-        {"the aiming pivot renamed", Rename("templates/enemies/Humanoid.json", "RotateHelper", "Pivot"),
-         "'TestBody_Body/RotateHelper'"},
-        {"the body's torso renamed", Rename("templates/enemies/Humanoid.json", "TestBody_Body", "Torso"),
-         "TestBody_Body"},
-        {"the player's flames renamed", Rename("templates/player/Player.json", "Fire", "Flames0"), "'Fire'"},
-        {"the life bar's heart renamed", Rename("templates/player/HealthBar.json", "Heart", "Heart0"),
-         "'Heart'"},
-    };
-    for (const Break& c : cases) {
-        SCOPED_TRACE(c.what);
-        const fs::path root = CopyContent("names");
-        c.change(root);
-        const std::string report = Check(root);
-        EXPECT_NE(report.find(c.named), std::string::npos) << report;
-        EXPECT_NE(report.find("error:"), std::string::npos) << report;
-        fs::remove_all(root);
-    }
+// Each case its own test: every one copies the content and runs the checker, which takes a while
+// under the sanitizers.
+const Break kBreaks[] = {
+    {"a punch deleted", Delete("sounds/Punch02.json"), "Punch02"},
+    {"a punch broken", Corrupt("sounds/Punch01.json"), "Punch01"},
+    {"an escape scream deleted", Delete("sounds/EscapeScream_03.json"), "EscapeScream_03"},
+    {"the fire burst's sound deleted", Delete("sounds/FireBall.json"), "FireBall"},
+    {"the electric shock deleted", Delete("sounds/ElectricShock.json"), "ElectricShock"},
+    {"the knight's dash sound deleted", Delete("sounds/KnightDash.json"), "KnightDash"},
+    {"the refill sound deleted", Delete("sounds/healthUp.json"), "healthUp"},
+    {"the knight's wind-up deleted", Delete("sounds/KnightWindUp.json"), "KnightWindUp"},
+    {"the shield's breaking sound deleted", Delete("sounds/ShieldBreak.json"), "ShieldBreak"},
+    {"the hit flash deleted", Delete("templates/effects/HitEffect.json"), "HitEffect"},
+    {"the fire marker deleted", Delete("templates/effects/FireAbility.json"), "FireAbility"},
+    {"the fire fragments broken", Corrupt("templates/effects/FireAbilityDebris.json"), "FireAbilityDebris"},
+    {"the electric arcs deleted", Delete("templates/effects/Electricity.json"), "Electricity"},
+    {"the frost deleted", Delete("templates/effects/SnowEffect.json"), "SnowEffect"},
+    {"the combo sign deleted", Delete("templates/player/ComboSign.json"), "ComboSign"},
+    {"the enemies' animations deleted", Delete("animations/Humanoid.json"), "Humanoid"},
+    {"the aiming pivot renamed", Rename("templates/enemies/Humanoid.json", "RotateHelper", "Pivot"),
+     "'TestBody_Body/RotateHelper'"},
+    {"the body's torso renamed", Rename("templates/enemies/Humanoid.json", "TestBody_Body", "Torso"),
+     "TestBody_Body"},
+    {"the player's flames renamed", Rename("templates/player/Player.json", "Fire", "Flames0"), "'Fire'"},
+    {"the life bar's heart renamed", Rename("templates/player/HealthBar.json", "Heart", "Heart0"), "'Heart'"},
+};
+
+class CheckedNamesBroken : public testing::TestWithParam<Break> {};
+
+TEST_P(CheckedNamesBroken, FailsTheCheckNamingWhatIsBroken) {
+    const Break& c = GetParam();
+    SCOPED_TRACE(c.what);
+    const fs::path root = CopyContent("names");
+    c.change(root);
+    const std::string report = Check(root);
+    EXPECT_NE(report.find(c.named), std::string::npos) << report;
+    EXPECT_NE(report.find("error:"), std::string::npos) << report;
+    fs::remove_all(root);
 }
+
+INSTANTIATE_TEST_SUITE_P(EachSoundTemplateAnimationAndLimbTheCodeUses, CheckedNamesBroken,
+                         testing::ValuesIn(kBreaks), testsupport::ByName());
 
 }  // namespace

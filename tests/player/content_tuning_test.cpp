@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "enemies/content_copy.h"
+#include "support/param_names.h"
 
 namespace {
 
@@ -87,7 +88,8 @@ double StandingStill(const Dumps& d) {
     return static_cast<double>(still) / static_cast<double>(seen);
 }
 
-TEST(TuningInData, EachChangedValueTakesEffect) {
+// Each case its own test: every one plays the game twice, which takes a while under the sanitizers.
+std::vector<Tuning> Cases() {
     const char* player = "templates/player/Player.json";
     const char* spawner = "templates/arena/ArenaSpawner.json";
     const char* knight = "templates/enemies/Enemy_knight.json";
@@ -190,21 +192,27 @@ TEST(TuningInData, EachChangedValueTakesEffect) {
          0,
          true},
     };
-    const fs::path shipped = fs::path(BB_TEST_SOURCE_DIR) / "data";
-    for (const Tuning& c : cases) {
-        SCOPED_TRACE(c.what);
-        const fs::path copy = content_copy::CopyContent("tuning");
-        for (const Edit& e : c.edits)
-            ASSERT_TRUE(content_copy::SetSetting(copy / e.file, e.component, e.key, e.value))
-                << e.file << " " << e.key;
-        const std::vector<json> before = Play(shipped, c, "shipped");
-        const std::vector<json> after = Play(copy, c, "changed");
-        fs::remove_all(copy);
-        ASSERT_FALSE(before.empty());
-        ASSERT_FALSE(after.empty());
-        EXPECT_NEAR(c.probe(before), c.shipped, c.tolerance);
-        EXPECT_NEAR(c.probe(after), c.changed, c.tolerance);
-    }
+    return cases;
 }
+
+class TuningInData : public testing::TestWithParam<Tuning> {};
+
+TEST_P(TuningInData, TheChangedValueTakesEffect) {
+    const Tuning& c = GetParam();
+    const fs::path shipped = fs::path(BB_TEST_SOURCE_DIR) / "data";
+    const fs::path copy = content_copy::CopyContent("tuning");
+    for (const Edit& e : c.edits)
+        ASSERT_TRUE(content_copy::SetSetting(copy / e.file, e.component, e.key, e.value))
+            << e.file << " " << e.key;
+    const std::vector<json> before = Play(shipped, c, "shipped");
+    const std::vector<json> after = Play(copy, c, "changed");
+    fs::remove_all(copy);
+    ASSERT_FALSE(before.empty());
+    ASSERT_FALSE(after.empty());
+    EXPECT_NEAR(c.probe(before), c.shipped, c.tolerance);
+    EXPECT_NEAR(c.probe(after), c.changed, c.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachValue, TuningInData, testing::ValuesIn(Cases()), testsupport::ByName());
 
 }  // namespace
