@@ -2,9 +2,9 @@
 // here too, since shapes are rebuilt when objects change.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <unordered_set>
 
 #include "platform/Object.h"
 #include "platform/physics/Collider.h"
@@ -472,18 +472,27 @@ void PhysicsWorld::RebuildWriteOrder() {
     // tree, each in depth-first order: a ragdoll's limbs are written right after its torso,
     // while the transforms that writing the torso marked are still in the cache.
     for (auto& p : bodies_) p->isUp = false;
-    std::vector<Object*> roots;
+    // Each tree once, in the order its first body was made: sorted by root to drop repeats,
+    // then back into first-seen order (no set to fill, as this runs in crowded steps).
+    std::vector<std::pair<Object*, std::size_t>>& roots = orderRoots_;
+    roots.clear();
     for (auto& p : bodies_) {
         if (!p->rb) continue;  // a collider's own fixed body: never written
         Object* top = p->object;
         while (top->parent()) top = top->parent();
-        roots.push_back(top);
+        if (!roots.empty() && roots.back().first == top) continue;  // a ragdoll's limbs come together
+        roots.push_back({top, roots.size()});
     }
+    std::sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? std::less<Object*>()(a.first, b.first) : a.second < b.second;
+    });
+    roots.erase(std::unique(roots.begin(), roots.end(),
+                            [](const auto& a, const auto& b) { return a.first == b.first; }),
+                roots.end());
+    std::sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
     writeOrder_.clear();
-    std::unordered_set<const Object*> done;
-    std::vector<std::pair<Object*, phys::Body*>> stack;
-    for (Object* root : roots) {
-        if (!done.insert(root).second) continue;  // its tree is in already
+    std::vector<std::pair<Object*, phys::Body*>>& stack = orderStack_;
+    for (const auto& [root, first] : roots) {
         stack.assign(1, {root, nullptr});
         while (!stack.empty()) {
             auto [o, up] = stack.back();

@@ -249,8 +249,11 @@ private:
     std::vector<phys::Body*> fast_;  // scratch for the sub-step choice
     struct {
         float maxMove2 = 0, maxTurn = 0, maxBullet2 = 0, maxReach2 = 0;
-    } measure_;                                              // this step's fastest bodies (Measure)
-    std::vector<phys::Body*> writeOrder_;                    // bodies with a RigidBody2D, parents first
+    } measure_;                            // this step's fastest bodies (Measure)
+    std::vector<phys::Body*> writeOrder_;  // bodies with a RigidBody2D, parents first
+    // Scratch for RebuildWriteOrder, kept so that a rebuild in a crowded step allocates nothing.
+    std::vector<std::pair<Object*, std::size_t>> orderRoots_;
+    std::vector<std::pair<Object*, phys::Body*>> orderStack_;
     std::uint32_t orderBodies_ = 0;                          // the body version writeOrder_ was made at
     std::uint64_t orderHierarchy_ = 0;                       // World::hierarchyChanges then
     std::unordered_map<const Object*, phys::Body*> bodyOn_;  // the body of each RigidBody2D's object

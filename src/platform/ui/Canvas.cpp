@@ -103,10 +103,14 @@ void Canvas::PlaceInWindow() {
 }
 
 void Canvas::Layout() {
-    ForEachGraphic([](Graphic&, int, int) {});
+    WalkFromRoot(nullptr);
 }
 
 void Canvas::ForEachGraphic(const std::function<void(Graphic&, int, int)>& f) {
+    WalkFromRoot(&f);
+}
+
+void Canvas::WalkFromRoot(const std::function<void(Graphic&, int, int)>* f) {
     if (!isRootCanvas()) return;
     if (RectTransform* rt = rectTransform()) rt->Sync();
     const int rank = isOverlay() ? std::clamp(UiSystem::Of(world()).RankOf(*this), 0, kMaxRank) : 0;
@@ -116,7 +120,7 @@ void Canvas::ForEachGraphic(const std::function<void(Graphic&, int, int)>& f) {
 
 // `slot` is the sortingOrder in effect: the layer of an overlay canvas, the order of a world one.
 void Canvas::Walk(Object& o, int slot, int rank, int& index,
-                  const std::function<void(Graphic&, int, int)>& f) {
+                  const std::function<void(Graphic&, int, int)>* f) {
     if (!o.activeInHierarchy()) return;
     if (&o != &object()) {
         // Every object of the tree has a rectangle, or the layout under it would stop there.
@@ -127,12 +131,13 @@ void Canvas::Walk(Object& o, int slot, int rank, int& index,
         }
     }
     for (auto& c : o.components()) {
+        if (!f) break;  // Layout: only the rectangles above matter
         auto* g = dynamic_cast<Graphic*>(c.get());
         if (!g || !g->enabled()) continue;
         if (isOverlay())
-            f(*g, slot, rank * kOrderStride + std::min(index, kOrderStride - 1));
+            (*f)(*g, slot, rank * kOrderStride + std::min(index, kOrderStride - 1));
         else
-            f(*g, sortingLayer, slot);
+            (*f)(*g, sortingLayer, slot);
         ++index;
     }
     for (Object* child : o.children()) Walk(*child, slot, rank, index, f);

@@ -70,7 +70,9 @@ public:
 
 private:
     friend class UiSystem;
-    void Walk(Object& o, int slot, int rank, int& index, const std::function<void(Graphic&, int, int)>& f);
+    // `f` null: the rectangles only (Layout), without looking for graphics on every object.
+    void Walk(Object& o, int slot, int rank, int& index, const std::function<void(Graphic&, int, int)>* f);
+    void WalkFromRoot(const std::function<void(Graphic&, int, int)>* f);
     struct Rank {  // a copy is ranked afresh
         int value = -1;
         Rank() = default;
