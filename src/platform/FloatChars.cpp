@@ -2,6 +2,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -31,7 +32,8 @@ std::from_chars_result FloatFromChars(const char* first, const char* last, float
     const float v = std::strtof(text.c_str(), &end);
     if (end == text.c_str()) return {first, std::errc::invalid_argument};
     const char* stop = first + (end - text.c_str());
-    if (errno == ERANGE) return {stop, std::errc::result_out_of_range};
+    // strtof also says ERANGE for subnormals, which from_chars reads as they are.
+    if (errno == ERANGE && (v == 0 || std::isinf(v))) return {stop, std::errc::result_out_of_range};
     out = v;
     return {stop, std::errc()};
 }
