@@ -19,6 +19,10 @@ add_compile_definitions(BB_EXPERIMENTAL_COROUTINES)
 add_compile_options(-Wno-deprecated-experimental-coroutine -mtail-call)
 add_link_options(-mtail-call)
 
+# emcc's optimiser runs Debian's acorn with node, which the machine's own node finds only on
+# NODE_PATH; through a launcher, the link works without the build preset's environment too.
+set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs EMCC_SKIP_SANITY_CHECK=1)
+
 set(BB_WEB_FONT_DIR /usr/share/fonts/truetype/dejavu)
 
 # Turns the game into index.html/.js/.wasm/.data: data/ is mounted at /data before main, and
