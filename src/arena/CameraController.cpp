@@ -8,6 +8,7 @@
 #include "arena/BackGroundController.h"
 #include "arena/HealthPackIndicator.h"
 #include "effects/RotateOnDirection.h"
+#include "platform/FloatChars.h"
 #include "platform/Input.h"
 #include "platform/Object.h"
 #include "platform/Settings.h"
@@ -24,7 +25,7 @@ constexpr float kAspect = 2;
 constexpr float kHalfTurn = 180;
 
 bool ParseFloat(const std::string& v, float& out) {
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+    auto [end, ec] = eng::FloatFromChars(v.data(), v.data() + v.size(), out);
     return ec == std::errc() && end == v.data() + v.size();
 }
 

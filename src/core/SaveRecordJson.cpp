@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "platform/FloatChars.h"
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -25,7 +27,7 @@ std::string FloatText(float f) {
     if (std::isinf(f)) return f > 0 ? "\"Infinity\"" : "\"-Infinity\"";
     if (f == 0) return std::signbit(f) ? "-0" : "0";
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::scientific);
+    auto r = eng::FloatToCharsScientific(buf, buf + sizeof buf, f);
     std::string_view s(buf, static_cast<std::size_t>(r.ptr - buf));
     bool neg = s[0] == '-';
     if (neg) s.remove_prefix(1);
@@ -114,7 +116,7 @@ public:
     bool number_unsigned(number_unsigned_t v) override { return Put(v); }
     bool number_float(number_float_t, const string_t& text) override {
         float f = 0;
-        auto r = std::from_chars(text.data(), text.data() + text.size(), f);
+        auto r = eng::FloatFromChars(text.data(), text.data() + text.size(), f);
         if (r.ec == std::errc::result_out_of_range) {
             double d = std::strtod(text.c_str(), nullptr);  // underflow reads as (almost) zero
             if (!std::isfinite(d) || std::fabs(d) > 3.5e38)

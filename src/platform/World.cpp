@@ -116,8 +116,9 @@ Object* World::CloneTree(const Object& src, Object* parent, std::vector<std::pai
     map.emplace_back(&src, o);
     for (auto& c : src.components_) {
         if (!c->type_ || !c->type_->clone) {
-            Log::Once(LogLevel::Error, std::string("noclone:") + typeid(*c).name(), "component '",
-                      c->type_ ? c->type_->name : typeid(*c).name(),
+            const Component& comp = *c;  // typeid of a named reference: clang warns on `*c`
+            Log::Once(LogLevel::Error, std::string("noclone:") + typeid(comp).name(), "component '",
+                      c->type_ ? c->type_->name : typeid(comp).name(),
                       "' cannot be copied; left out of the copy");
             continue;
         }

@@ -29,6 +29,9 @@ struct Header {
 // reads clips an older one made. Empty if the linker left none.
 std::string BuildId() {
     std::string id;
+#ifdef __EMSCRIPTEN__
+    return id;  // wasm has no program headers; the page's cache lives only as long as the page
+#endif
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* data) -> int {
             auto& out = *static_cast<std::string*>(data);

@@ -36,6 +36,10 @@ void SdlInput::Handle(const SDL_Event& e, Input& input, Outcome& outcome) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                 input.QueueFocusLost();
+#ifdef __EMSCRIPTEN__
+            // A hidden tab is the browser's background (SDL sends it on visibilitychange).
+            if (e.window.event == SDL_WINDOWEVENT_HIDDEN) input.QueueFocusLost();
+#endif
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             input.QueueFocusLost();
