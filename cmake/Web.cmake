@@ -30,7 +30,9 @@ set(BB_WEB_FONT_DIR /usr/share/fonts/truetype/dejavu)
 function(bb_web_page target)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html)
   # MINIFY_HTML=0: Debian's htmlmin patch breaks the .html output at -O1 and above.
+  # ccall/UTF8ToString: the page's hooks (app/BrowserPage.cpp) take and give strings.
   target_link_options(${target} PRIVATE -lopenal -lidbfs.js -sALLOW_MEMORY_GROWTH=1 -sMINIFY_HTML=0
+    -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
     "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
     "SHELL:--preload-file ${BB_WEB_FONT_DIR}/DejaVuSans.ttf@${BB_WEB_FONT_DIR}/DejaVuSans.ttf"

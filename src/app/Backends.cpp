@@ -11,6 +11,9 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+#include "app/BrowserPage.h"
+#include "platform/Storage.h"
 #endif
 
 bool InstallBackends(eng::World& world, const GameOptions& options, std::string& why) {
@@ -51,8 +54,19 @@ bool RunFrame(WindowLoop& loop) {
 }
 
 #ifdef __EMSCRIPTEN__
+// The page calls this once per animation frame. Until the saved files are back from IndexedDB
+// it only keeps the clock current, so the game never reads a save that is still on its way.
 void BrowserFrame(void* arg) {
-    if (!RunFrame(*static_cast<WindowLoop*>(arg))) emscripten_cancel_main_loop();
+    WindowLoop& loop = *static_cast<WindowLoop*>(arg);
+    static double lastStart = 0;
+    const double start = emscripten_get_now();
+    if (!loop.world->storage().Ready()) {
+        loop.last = SDL_GetPerformanceCounter();
+        return;
+    }
+    if (!RunFrame(loop)) emscripten_cancel_main_loop();
+    if (lastStart > 0) browser::RecordFrame(emscripten_get_now() - start, start - lastStart);
+    lastStart = start;
 }
 #endif
 
@@ -64,6 +78,7 @@ int RunWindowLoop(eng::World& world, const GameOptions&) {
     static WindowLoop loop;  // outlives this call in the browser, where the page runs the frames
     loop = {&world, window, SDL_GetPerformanceCounter()};
 #ifdef __EMSCRIPTEN__
+    browser::Attach(world);
     emscripten_set_main_loop_arg(BrowserFrame, &loop, 0, 1);
     return 0;
 #else

@@ -12,6 +12,13 @@
 
 #include "platform/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <string>
+#include <vector>
+#endif
+
 namespace eng {
 namespace {
 
@@ -58,7 +65,119 @@ std::string TempPrefix(std::string_view name) {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// The browser keeps files only in IndexedDB: each data folder is an IDBFS mount, filled from it
+// once (asynchronously) and flushed back after every change. A browser without IndexedDB (some
+// private modes) still runs the game, on a folder that lasts as long as the page.
+namespace {
+
+struct BrowserFolder {
+    std::string path;
+    bool filled = false;
+};
+
+struct BrowserStorage {
+    std::vector<BrowserFolder> folders;
+    Storage::Flushes flushes;
+    bool flushAgain = false;  // a change came while a flush ran
+};
+
+BrowserStorage& Browser() {
+    static BrowserStorage b;
+    return b;
+}
+
+// clang-format off
+EM_JS(void, BbMountFolder, (const char* folder, int id), {
+    var path = UTF8ToString(folder);
+    try {
+        FS.mkdirTree(path);
+        FS.mount(IDBFS, {}, path);
+    } catch (e) {
+        _bb_storage_filled(id, e.errno || -1);
+        return;
+    }
+    FS.syncfs(true, function(err) { _bb_storage_filled(id, err ? (err.errno || -1) : 0); });
+});
+
+EM_JS(void, BbFlushFolders, (), {
+    FS.syncfs(false, function(err) { _bb_storage_flushed(err ? (err.errno || -1) : 0); });
+});
+// clang-format on
+
+void StartFlush() {
+    BrowserStorage& b = Browser();
+    if (b.flushes.busy) {
+        b.flushAgain = true;
+        return;
+    }
+    b.flushes.busy = true;
+    ++b.flushes.asked;
+    BbFlushFolders();
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void bb_storage_filled(int id, int error) {
+    BrowserStorage& b = Browser();
+    if (id < 0 || id >= static_cast<int>(b.folders.size())) return;
+    BrowserFolder& f = b.folders[static_cast<std::size_t>(id)];
+    f.filled = true;
+    if (error != 0)
+        Log::Warn("the browser's storage (IndexedDB) is unavailable (error ", error, "): ", f.path,
+                  " lasts only as long as this page");
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void bb_storage_flushed(int error) {
+    BrowserStorage& b = Browser();
+    b.flushes.busy = false;
+    if (error != 0) {
+        ++b.flushes.failed;
+        Log::Warn("the browser did not keep the saved files (IndexedDB error ", error,
+                  "); the next save tries again");
+    } else {
+        ++b.flushes.stored;
+    }
+    if (b.flushAgain) {
+        b.flushAgain = false;
+        StartFlush();
+    }
+}
+
+Storage::Storage(std::filesystem::path folder) : folder_(std::move(folder)) {
+    BrowserStorage& b = Browser();
+    for (const BrowserFolder& f : b.folders)
+        if (f.path == folder_.string()) return;
+    b.folders.push_back({folder_.string()});
+    BbMountFolder(folder_.c_str(), static_cast<int>(b.folders.size() - 1));
+}
+
+bool Storage::Ready() const {
+    for (const BrowserFolder& f : Browser().folders)
+        if (f.path == folder_.string()) return f.filled;
+    return true;
+}
+
+Storage::Flushes Storage::FlushState() {
+    return Browser().flushes;
+}
+
+void Storage::Persist() {
+    StartFlush();
+}
+#else
 Storage::Storage(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+bool Storage::Ready() const {
+    return true;
+}
+
+Storage::Flushes Storage::FlushState() {
+    return {};
+}
+
+void Storage::Persist() {}
+#endif
 
 std::filesystem::path Storage::DefaultFolder(std::string_view app) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -140,6 +259,8 @@ bool Storage::Write(std::string_view name, const std::vector<std::uint8_t>& byte
     if (!ok)
         Log::Once(LogLevel::Warning, "storage-write:" + path.string(), "cannot write ", path.string(), ": ",
                   Reason(err));
+    else
+        Persist();
     return ok;
 }
 
@@ -170,7 +291,9 @@ bool Storage::WriteAtomic(std::string_view name, const std::vector<std::uint8_t>
         SetError(error, std::string(step) + " of " + PathOf(name).string() + " failed: " + Reason(err));
         return false;
     }
-    return SyncFolder(folder_, error);
+    const bool synced = SyncFolder(folder_, error);
+    Persist();  // the rename is done whatever the folder's flush said
+    return synced;
 }
 
 std::optional<std::string> Storage::MoveAside(std::string_view name, std::string_view tag,
@@ -190,6 +313,7 @@ std::optional<std::string> Storage::MoveAside(std::string_view name, std::string
         }
         std::string ignored;
         SyncFolder(folder_, &ignored);
+        Persist();
         return target;
     }
     SetError(error, "too many files named " + base + "*");
@@ -198,14 +322,16 @@ std::optional<std::string> Storage::MoveAside(std::string_view name, std::string
 
 void Storage::RemoveStaleTemporaries(std::string_view name) {
     const std::string prefix = TempPrefix(name);
+    bool removed = false;
     std::error_code ec;
     for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
         std::string file = it->path().filename().string();
         if (file.size() == prefix.size() + 6 && file.compare(0, prefix.size(), prefix) == 0) {
             std::error_code ignored;
-            fs::remove(it->path(), ignored);
+            if (fs::remove(it->path(), ignored)) removed = true;
         }
     }
+    if (removed) Persist();
 }
 
 }  // namespace eng

@@ -49,7 +49,22 @@ public:
     /// Removes temporary files that WriteAtomic left for `name` when the app died mid-write.
     void RemoveStaleTemporaries(std::string_view name);
 
+    /// The folder's files can be read. Always natively; in the browser the folder lives in
+    /// IndexedDB, which fills it asynchronously after construction, so the frame loop waits.
+    bool Ready() const;
+
+    /// In the browser every change is flushed to IndexedDB after it is made; this counts them.
+    struct Flushes {
+        int asked = 0;   // flushes started (changes made while one runs share the next)
+        int stored = 0;  // confirmed by the browser
+        int failed = 0;  // refused (quota, private mode): logged once each time
+        bool busy = false;
+    };
+    static Flushes FlushState();
+
 private:
+    void Persist();  // hands the folder's changes to the browser; nothing natively
+
     std::filesystem::path folder_;
 };
 
