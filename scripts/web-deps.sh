@@ -2,7 +2,8 @@
 # Builds the browser build's libraries (SDL2, SDL2_image, SDL2_ttf, freetype, Box2D, expat) from
 # Debian's source packages with Debian's emscripten, into a cache keyed by the package versions:
 # a second run with the same versions does nothing. nlohmann-json is header-only and copied;
-# OpenAL is emscripten's own. Prints the prefix on its last line.
+# OpenAL is emscripten's own. Once the prefix is installed, the sources and build folders
+# (~220 MB) are removed. Prints the prefix on its last line.
 # Usage: scripts/web-deps.sh   (BB_WEB_DEPS overrides the cache folder)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,8 +36,17 @@ for s in "${sources[@]}"; do
 done
 dir=$cache/$(echo "$key" | sha256sum | cut -c1-16)
 prefix=$dir/prefix
+prune() {  # everything but the installed prefix and the logs
+  if [ -e "$dir/src" ] || [ -e "$dir/b" ]; then
+    local size
+    size=$(du -sh "$dir/src" "$dir/b" 2>/dev/null | awk '{print $1}' | paste -sd+ -)
+    rm -rf "$dir/src" "$dir/b"
+    echo "removed the sources and build folders ($size)"
+  fi
+}
 if [ -f "$dir/done" ]; then
   ln -sfn "$prefix" "$cache/prefix"
+  prune  # left by a run from before pruning
   echo "up to date: $key"
   echo "$prefix"
   exit 0
@@ -115,4 +125,5 @@ mkdir -p "$prefix/share/cmake"
 cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
 echo "$key" >"$dir/done"
 ln -sfn "$prefix" "$cache/prefix"
+prune
 echo "$prefix"
