@@ -7,7 +7,7 @@
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
-const { open, gamePage, loaded, dump, until, uiCentre, Finger, sleep, landscape } = require('./browser');
+const { open, gamePage, loaded, dump, until, toPage, uiCentre, Finger, sleep, landscape } = require('./browser');
 
 const root = path.resolve(process.argv[2] || 'build/web');
 const crowds = (process.argv[3] || '30,60').split(',').map(Number);
@@ -42,6 +42,8 @@ const fmt = s => `median ${s.median.toFixed(2)} ms, p95 ${s.p95.toFixed(2)} ms, 
     await finger.down(await uiCentre(page, d, 'UI/MainMenu/StartButton'));
     await until(page, 'the run', d => d.ui.screen === 'run' && d.gameController.hasPlayer, 15);
     if (await set(page, 'player.immortal', '1') !== 0) throw new Error('the debug hooks do not answer');
+    // The body held high over the middle: the crowd gathers below it instead of running into it.
+    await finger.slide(await toPage(page, 0.5, 0.8));
     for (const crowd of crowds) {
       // Top the crowd up for a few seconds so it settles around the body, then measure.
       const fill = Date.now() + 8000;
@@ -52,15 +54,19 @@ const fmt = s => `median ${s.median.toFixed(2)} ms, p95 ${s.p95.toFixed(2)} ms, 
         await sleep(250);
       }
       await page.evaluate(() => Module._bb_debug_reset_frames());
-      const raf = await page.evaluate(s => new Promise(done => {
+      const rafDone = page.evaluate(s => new Promise(done => {
         const t = [];
         const tick = now => { t.push(now); if (now - t[0] < s * 1000) requestAnimationFrame(tick); else done(t); };
         requestAnimationFrame(tick);
       }), seconds);
+      const counts = [];  // living enemies, sampled while measuring
+      for (const end = Date.now() + seconds * 1000; Date.now() < end; await sleep(500)) counts.push(living(await dump(page)));
+      const raf = await rafDone;
       d = await dump(page);
       const gaps = raf.slice(1).map((x, i) => x - raf[i]).sort((a, b) => a - b);
       const q = p => gaps[Math.min(gaps.length - 1, Math.floor(p * gaps.length))];
-      console.log(`\ncrowd ${crowd}: ${living(d)} living enemies, ${d.physics ? JSON.stringify(d.physics).slice(0, 80) : ''}`);
+      console.log(`\ncrowd ${crowd}: ${Math.min(...counts)}..${Math.max(...counts)} living enemies while measured, ` +
+                  `${d.physics.bodies} bodies (${d.physics.awake} awake), ${d.gameController.killSum} killed so far`);
       console.log(`  rAF interval (page): median ${q(0.5).toFixed(2)} ms, p95 ${q(0.95).toFixed(2)} ms, max ${gaps[gaps.length - 1].toFixed(2)} ms`);
       console.log(`  frame interval (game): ${fmt(d.page.frameIntervalMs)}`);
       console.log(`  frame work (game):     ${fmt(d.page.frameWorkMs)}; mean ${d.page.frameWorkMs.mean.toFixed(2)} ms`);
