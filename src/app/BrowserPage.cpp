@@ -92,6 +92,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bb_debug_dump() {
         {"picture", picture},
         {"storage",
          {{"ready", gWorld && gWorld->storage().Ready()},
+          {"folder", gWorld ? gWorld->storage().Folder().string() : std::string()},
           {"asked", f.asked},
           {"stored", f.stored},
           {"failed", f.failed},

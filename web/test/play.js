@@ -169,6 +169,27 @@ async function smashOne(page, finger, seconds = 40) {
     for (const k of ['gameNumber', 'killSum', 'stars', 'exp'])
       if (k in before && after[k] !== before[k]) throw new Error(`after the reload ${k} is ${after[k]}, was ${before[k]}`);
     console.log(`  the save: ${after.gameNumber} run(s), ${after.killSum} kill(s), ${after.stars} star(s)`);
+
+    says('a broken save in IndexedDB: a log line, a fresh record, the bad file kept aside across a reload');
+    const folder = d.page.storage.folder;
+    const logged = [];
+    page.on('console', m => logged.push(m.text()));
+    await page.evaluate(async folder => {
+      FS.writeFile(folder + '/data.fun', new Uint8Array([0x00, 0x01, 0x02, 0x7a, 0x7a]));
+      await new Promise((ok, fail) => FS.syncfs(false, e => (e ? fail(e) : ok())));
+    }, folder);
+    await page.reload();
+    await loaded(page);
+    d = await until(page, 'the menu after the broken save', d => d.ui.screen === 'menu', 30);
+    if (d.gameController.savedRecord.gameNumber !== 0) throw new Error('the broken save did not give a fresh record');
+    if (!logged.some(t => /save file .*kept as data\.fun\.bad-/.test(t)))
+      throw new Error(`no log line about the broken save (${logged.length} lines)`);
+    await until(page, 'the move flushed', d => !d.page.storage.busy && d.page.storage.stored === d.page.storage.asked,
+                20, d => d.page.storage);
+    await page.reload();
+    await loaded(page);
+    const kept = await page.evaluate(folder => FS.readdir(folder).filter(f => f.startsWith('data.fun.bad-')), folder);
+    if (kept.length !== 1) throw new Error(`after a second reload the folder keeps ${JSON.stringify(kept)}`);
     if (page.errors.length) throw new Error(`page errors: ${page.errors.join('; ')}`);
   } catch (e) {
     failed = e;
