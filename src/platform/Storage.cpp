@@ -143,7 +143,8 @@ bool Storage::Write(std::string_view name, const std::vector<std::uint8_t>& byte
     return ok;
 }
 
-bool Storage::WriteAtomic(std::string_view name, const std::vector<std::uint8_t>& bytes, std::string* error) {
+bool Storage::WriteAtomic(std::string_view name, const std::vector<std::uint8_t>& bytes, std::string* error,
+                          bool durable) {
     std::error_code ec;
     fs::create_directories(folder_, ec);
     if (ec) {  // say why the folder is missing, not that the file cannot be made in it
@@ -160,7 +161,7 @@ bool Storage::WriteAtomic(std::string_view name, const std::vector<std::uint8_t>
     const char* step = nullptr;
     if (!WriteAll(fd, bytes.data(), bytes.size()))
         step = "write";
-    else if (::fsync(fd) != 0)
+    else if (durable && ::fsync(fd) != 0)
         step = "flush";
     int err = errno;
     if (::close(fd) != 0 && !step) step = "close", err = errno;
@@ -170,7 +171,7 @@ bool Storage::WriteAtomic(std::string_view name, const std::vector<std::uint8_t>
         SetError(error, std::string(step) + " of " + PathOf(name).string() + " failed: " + Reason(err));
         return false;
     }
-    return SyncFolder(folder_, error);
+    return !durable || SyncFolder(folder_, error);
 }
 
 std::optional<std::string> Storage::MoveAside(std::string_view name, std::string_view tag,

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/Resources.h"
+#include "platform/Timings.h"
 
 namespace eng {
 
@@ -22,10 +23,7 @@ namespace {
 
 std::uint64_t gRasterisations = 0;
 
-const bool kKind = Resources::AddStandardKind([](Resources& r) {
-    r.RegisterKind<Sprite>("sprites", {".svg", ".png"},
-                           [](const fs::path& f, std::string& err) { return Sprite::Load(f, err); });
-});
+const bool kKind = Resources::AddStandardKind([](Resources& r) { Sprite::RegisterKind(r, true); });
 
 // Copies any surface into straight-alpha RGBA rows, top to bottom.
 bool SurfaceToImage(SDL_Surface* surface, Image& out) {
@@ -163,6 +161,12 @@ std::unique_ptr<Sprite> Sprite::Load(const fs::path& file, std::string& error, b
     return FromImage(std::move(name), std::move(image));
 }
 
+void Sprite::RegisterKind(Resources& resources, bool testDraw) {
+    resources.RegisterKind<Sprite>(
+        "sprites", {".svg", ".png"},
+        [testDraw](const fs::path& f, std::string& err) { return Sprite::Load(f, err, testDraw); });
+}
+
 std::unique_ptr<Sprite> Sprite::FromSvg(std::string name, std::string svg, std::string& error,
                                         bool testDraw) {
     std::unique_ptr<Sprite> s(new Sprite());
@@ -224,6 +228,7 @@ bool Sprite::Rasterise(int width, int height, Image& out) const {
     }
     // A raster this size would be gigabytes (SDL fails deep inside, or worse).
     if (width < 1 || height < 1 || width > kMaxRasterSide || height > kMaxRasterSide) return false;
+    timings::Scope timing("svg raster");
     SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), static_cast<int>(svg_.size()));
     if (!rw) return false;
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);

@@ -14,6 +14,8 @@
 
 namespace eng {
 
+class Resources;
+
 class Sprite {
 public:
     /// An SVG may declare at most this size (our largest art is about 550 units across).
@@ -26,6 +28,10 @@ public:
     /// small (the quick check at launch leaves that out).
     static std::unique_ptr<Sprite> Load(const std::filesystem::path& file, std::string& error,
                                         bool testDraw = true);
+    /// Makes `resources` load pictures (sprites/**/NAME.svg or .png) with Load(, , testDraw).
+    /// Every Resources registers them with the test draw; a world whose content has passed the
+    /// launch check (which draws every picture) registers them again without it.
+    static void RegisterKind(Resources& resources, bool testDraw);
     static std::unique_ptr<Sprite> FromSvg(std::string name, std::string svg, std::string& error,
                                            bool testDraw = true);
     static std::unique_ptr<Sprite> FromImage(std::string name, Image image);
