@@ -157,8 +157,8 @@ std::unique_ptr<eng::World> MakeGameWorld(GameOptions& options, const char* argv
                         report.errors.size() == 1 ? " error" : " errors", "; not starting");
         return nullptr;
     }
-    // The check drew every picture once; loading them for play need not draw them again.
-    eng::Sprite::RegisterKind(world->resources(), false);
+    // The check read and drew every picture: play reads each when it is first shown.
+    eng::Sprite::RegisterKind(world->resources(), true);
     fs::path data =
         options.dataDir.empty() ? eng::Storage::DefaultFolder("bastion-brawl") : fs::path(options.dataDir);
     world->SetStorage(std::make_unique<eng::Storage>(data));
