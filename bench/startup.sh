@@ -2,7 +2,9 @@
 # Time from process start to the first frame (headless) and the peak memory, over several runs.
 # Usage: bench/startup.sh [BUILD_DIR] [RUNS] [SCENE] [cold|warm]
 #   SCENE: what --scene gets (default: the loading scene); cold empties the clip cache before
-#   every run, warm (the default) fills it once first. The cache is a temporary folder.
+#   every run, warm (the default) fills it once first. The cache is a temporary folder (it holds
+#   the synthesised clips and the launch check's remembered pass).
+# With TIMINGS=1, one more run prints where its time went (game --timings).
 set -euo pipefail
 build=${1:-build/release}
 runs=${2:-20}
@@ -28,3 +30,8 @@ for _ in $(seq "$runs"); do
 done
 median=$(printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
 echo "start-up to first frame (headless, scene $scene, $cache clip cache, median of $runs runs): ${median} ms; peak memory: $((peak / 1024)) MB"
+if [ "${TIMINGS:-0}" = 1 ]; then
+  [ "$cache" = cold ] && rm -rf "${XDG_CACHE_HOME:?}"/*
+  "$game" --headless --scene "$scene" --data-dir "$data" --timings --script <(printf 'frames 1\n') 2>&1 >/dev/null |
+    grep ' ms ' || true
+fi

@@ -1,14 +1,19 @@
 #include "app/ContentChecks.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
 
+#include "platform/BuildId.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
+#include "platform/Storage.h"
 #include "platform/Template.h"
 #include "platform/World.h"
 #include "platform/audio/AudioClip.h"
@@ -19,6 +24,14 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The launch check's remembered pass, in the cache folder.
+constexpr const char* kCheckFile = "content.check";
+constexpr const char* kCheckMagic = "BBCHECK1";
+constexpr std::size_t kRememberedPasses = 8;
+constexpr std::size_t kMaxCheckFile = 4096;
+constexpr std::size_t kMaxContentFile = std::size_t{64} << 20;  // far beyond any file we ship
+
 // The SVG renderer we ship draws a gradient given in plain fractions (x2="1") as one flat
 // colour; percentages or userSpaceOnUse draw right.
 void CheckSvgGradients(const fs::path& root, std::vector<std::string>& warnings) {
@@ -112,10 +125,73 @@ ContentReport CheckContentQuickly(const std::filesystem::path& content) {
     eng::World world;
     world.SetResources(std::make_unique<eng::Resources>(content, &world));
     world.resources().RegisterKind<eng::AudioClip>("sounds", {".json", ".wav"}, ReadClipUnrendered);
-    world.resources().RegisterKind<eng::Sprite>(
-        "sprites", {".svg", ".png"},
-        [](const fs::path& f, std::string& err) { return eng::Sprite::Load(f, err, false); });
     return CheckContent(world, false);
+}
+
+std::string ContentKey(const fs::path& content) {
+    const std::string& build = eng::ProgramBuildId();
+    if (build.empty()) return {};
+    std::error_code ec;
+    std::vector<std::string> files;  // relative to content, '/' between folders
+    const std::size_t rootLength = content.string().size() + 1;
+    for (auto it = fs::recursive_directory_iterator(content, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file(ec)) files.push_back(it->path().generic_string().substr(rootLength));
+    if (ec) return {};
+    std::sort(files.begin(), files.end());
+    // Names and bytes of every file, folded in order; an edit that keeps the 64-bit hash of
+    // both halves is as good as impossible by accident.
+    std::uint64_t a = 0x9e3779b97f4a7c15u, b = 0xc2b2ae3d27d4eb4fu;
+    auto mix = [](std::uint64_t h, std::uint64_t v) { return (h ^ v) * 0x100000001b3u + (h >> 29); };
+    const eng::Storage folder(content);
+    for (const std::string& name : files) {
+        auto data = folder.Read(name, kMaxContentFile, nullptr);
+        if (!data) return {};
+        const std::uint64_t n = std::hash<std::string>{}(name);
+        const std::uint64_t d = std::hash<std::string_view>{}(
+            std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
+        a = mix(mix(a, n), d);
+        b = mix(mix(b, d), n ^ data->size());
+    }
+    char hex[40];
+    std::snprintf(hex, sizeof hex, "%016llx%016llx", static_cast<unsigned long long>(a),
+                  static_cast<unsigned long long>(b));
+    return "build " + build + " content " + hex + " files " + std::to_string(files.size());
+}
+
+ContentReport CheckContentAtLaunch(const fs::path& content, const fs::path& cacheFolder) {
+    const std::string key = cacheFolder.empty() ? std::string() : ContentKey(content);
+    eng::Storage cache(cacheFolder);
+    // The magic line, then one line per remembered pass, the latest first: builds and content
+    // folders that share the cache folder do not push each other out.
+    std::vector<std::string> passes;
+    if (!key.empty()) {
+        if (auto old = cache.Read(kCheckFile, kMaxCheckFile, nullptr)) {
+            std::istringstream in(std::string(old->begin(), old->end()));
+            std::string line;
+            if (!std::getline(in, line) || line != kCheckMagic) {
+                eng::Log::Warn("content check: ", cache.PathOf(kCheckFile).string(),
+                               " is damaged; checking the content again");
+            } else {
+                while (std::getline(in, line))
+                    if (line == key)
+                        return {};
+                    else if (!line.empty())
+                        passes.push_back(line);
+            }
+        }
+    }
+    ContentReport report = CheckContentQuickly(content);
+    if (report.errors.empty() && !key.empty()) {
+        passes.insert(passes.begin(), key);
+        if (passes.size() > kRememberedPasses) passes.resize(kRememberedPasses);
+        std::string text = std::string(kCheckMagic) + "\n";
+        for (const std::string& p : passes) text += p + "\n";
+        std::string why;
+        if (!cache.WriteAtomic(kCheckFile, std::vector<std::uint8_t>(text.begin(), text.end()), &why, false))
+            eng::Log::Warn("content check: cannot remember the result (", why, ")");
+    }
+    return report;
 }
 
 ContentReport CheckContent(eng::World& world, bool full) {

@@ -22,9 +22,19 @@ struct ContentReport {
 /// `full` adds the slower checks of the art (every picture rasterised at its own size).
 ContentReport CheckContent(eng::World& world, bool full);
 /// The launch check: CheckContent(, false) of `content` in a world of its own, with sounds read
-/// but not rendered and pictures read but not drawn (the slow parts; the game does them as it
-/// loads, and scene-check draws every picture).
+/// but not rendered (the slow part; the game renders them as it loads) and every picture drawn
+/// once, small (so the game need not draw them to find broken ones; scene-check draws them at
+/// their own size).
 ContentReport CheckContentQuickly(const std::filesystem::path& content);
+/// What the launch check's verdict depends on: the program's build and every file under
+/// `content`, names and bytes. Empty when the program cannot be told apart from another build.
+std::string ContentKey(const std::filesystem::path& content);
+/// CheckContentQuickly, unless `cacheFolder` remembers a pass for this ContentKey. A pass is
+/// remembered there (the last few, for builds and content folders side by side); errors never
+/// are, so broken content is reported at every launch. No pass for this key means a quiet check
+/// (the first launch after an edit or a build); a damaged file is said, and checked again.
+ContentReport CheckContentAtLaunch(const std::filesystem::path& content,
+                                   const std::filesystem::path& cacheFolder);
 
 /// The checks beyond loading, each part of the layer adding its own in ContentChecks.cpp.
 void RunContentChecks(eng::World& world, std::vector<eng::LoadError>& errors,

@@ -15,19 +15,22 @@
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/Storage.h"
+#include "platform/Timings.h"
 #include "platform/World.h"
+#include "platform/render/Sprite.h"
 
 namespace fs = std::filesystem;
 
 std::string GameUsage() {
     return "usage: game [--headless] [--seed N] [--data-dir DIR] [--content DIR] [--script FILE|-]\n"
-           "            [--frame-step SECONDS] [--scene INDEX] [--sample]\n"
+           "            [--frame-step SECONDS] [--scene INDEX] [--sample] [--timings]\n"
            "            [--log-level debug|info|warning|error] [--after SECONDS] [--set NAME=VALUE]...\n"
            "  --set applies a driver setting (as a script's `set NAME VALUE`) after the first frame\n"
            "  (or as soon as a later scene offers it),\n"
            "  or, after --after SECONDS, once that much game time has passed (also in a window):\n"
            "  --scene 1 --set healthbar.press=1 --after 4 --set combo.show=5 starts a run, then shows\n"
-           "  a combo sign.\n";
+           "  a combo sign.\n"
+           "  --timings prints where the time went (start-up phases, the frames) at exit.\n";
 }
 
 // Without exceptions: the browser build has them off.
@@ -74,6 +77,8 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
                 error = "--frame-step wants seconds in (0, 1], got '" + v + "'";
                 return false;
             }
+        } else if (a == "--timings") {
+            eng::timings::Enable(true);
         } else if (a == "--sample") {
             o.sample = true;
         } else if (a == "--scene") {
@@ -141,13 +146,19 @@ std::unique_ptr<eng::World> MakeGameWorld(GameOptions& options, const char* argv
 
     // All of the content, before a window opens: a broken scene or template that only a later
     // scene (or a copy made in play) would load stops start-up here, not the game at 98 %.
-    ContentReport report = CheckContentQuickly(content);
+    ContentReport report;
+    {
+        eng::timings::Scope timing("content check");
+        report = CheckContentAtLaunch(content, world->resources().cacheFolder());
+    }
     if (!report.errors.empty()) {
         for (auto& e : report.errors) eng::Log::Error(e);
         eng::Log::Error("the content under ", content.string(), " has ", report.errors.size(),
                         report.errors.size() == 1 ? " error" : " errors", "; not starting");
         return nullptr;
     }
+    // The check read and drew every picture: play reads each when it is first shown.
+    eng::Sprite::RegisterKind(world->resources(), true);
     fs::path data =
         options.dataDir.empty() ? eng::Storage::DefaultFolder("bastion-brawl") : fs::path(options.dataDir);
     world->SetStorage(std::make_unique<eng::Storage>(data));
@@ -171,9 +182,12 @@ std::unique_ptr<eng::World> MakeGameWorld(GameOptions& options, const char* argv
     });
 
     std::string why;
-    if (!InstallBackends(*world, options, why) && !options.headless) {
-        std::cerr << "no window (" << why << "): running headless instead\n";
-        options.headless = true;
+    {
+        eng::timings::Scope timing("backends");
+        if (!InstallBackends(*world, options, why) && !options.headless) {
+            std::cerr << "no window (" << why << "): running headless instead\n";
+            options.headless = true;
+        }
     }
 
     if (options.sample) {
@@ -187,12 +201,14 @@ std::unique_ptr<eng::World> MakeGameWorld(GameOptions& options, const char* argv
     }
     auto op = world->scenes().LoadSceneAsync(options.scene);
     // The first scene comes up before the first frame, so a broken one stops start-up here.
+    eng::timings::Scope sceneTiming("scene");
     while (!op->isDone) world->scenes().Update();
     if (op->failed) return nullptr;
     return world;
 }
 
 static int RunHeadless(eng::World& world, const GameOptions& options) {
+    eng::timings::Scope timing("frames");
     ScriptDriver driver(world, std::cout, std::cerr, options.frameStep);
     if (options.script.empty()) {
         // No script: a short look at the game, for people without a display.
@@ -278,6 +294,7 @@ int GameMain(int argc, char** argv) {
         world->AddSystem(std::make_unique<TimedSettings>(std::move(later)));
     }
     const int result = options.headless ? RunHeadless(*world, options) : RunWindowLoop(*world, options);
+    if (eng::timings::Enabled()) eng::timings::Report(std::cerr);
     // A setting no scene ever offered was misspelt: the run does not count as a pass.
     for (const auto& [name, value] : world->HeldTestSettings())
         std::cerr << "--set " << name << "=" << value << ": no scene offered it\n";

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/Timings.h"
+
 namespace eng {
 
 namespace {
@@ -109,6 +111,7 @@ bool ParseJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::
     }
     std::stringstream ss;
     ss << in.rdbuf();
+    timings::Scope timing("json parse");
     return ParseJson(ss.str(), out, error);
 }
 

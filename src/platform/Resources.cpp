@@ -7,6 +7,7 @@
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Template.h"
+#include "platform/Timings.h"
 #include "platform/audio/ClipCache.h"
 
 namespace eng {
@@ -116,6 +117,7 @@ const void* Resources::GetRaw(std::type_index t, std::string_view name, std::str
     }
     if (!e->tried) {
         e->tried = true;
+        timings::Scope timing(k->folder);
         e->value = k->load(e->file, e->error);
         if (!e->value && e->error.empty()) e->error = "cannot load " + e->file.string();
     }

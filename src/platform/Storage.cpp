@@ -264,7 +264,8 @@ bool Storage::Write(std::string_view name, const std::vector<std::uint8_t>& byte
     return ok;
 }
 
-bool Storage::WriteAtomic(std::string_view name, const std::vector<std::uint8_t>& bytes, std::string* error) {
+bool Storage::WriteAtomic(std::string_view name, const std::vector<std::uint8_t>& bytes, std::string* error,
+                          bool durable) {
     std::error_code ec;
     fs::create_directories(folder_, ec);
     if (ec) {  // say why the folder is missing, not that the file cannot be made in it
@@ -281,7 +282,7 @@ bool Storage::WriteAtomic(std::string_view name, const std::vector<std::uint8_t>
     const char* step = nullptr;
     if (!WriteAll(fd, bytes.data(), bytes.size()))
         step = "write";
-    else if (::fsync(fd) != 0)
+    else if (durable && ::fsync(fd) != 0)
         step = "flush";
     int err = errno;
     if (::close(fd) != 0 && !step) step = "close", err = errno;
@@ -291,7 +292,7 @@ bool Storage::WriteAtomic(std::string_view name, const std::vector<std::uint8_t>
         SetError(error, std::string(step) + " of " + PathOf(name).string() + " failed: " + Reason(err));
         return false;
     }
-    const bool synced = SyncFolder(folder_, error);
+    const bool synced = !durable || SyncFolder(folder_, error);
     Persist();  // the rename is done whatever the folder's flush said
     return synced;
 }

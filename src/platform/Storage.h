@@ -38,8 +38,10 @@ public:
     /// Replaces `name` whole or not at all: writes a temporary file in the same folder, flushes it
     /// to the device, renames it over `name` and flushes the folder. A crash or power loss at any
     /// moment leaves either the old content or the new one. Creates the folder if needed.
+    /// `durable` false leaves out the flushes: still whole or not at all for any reader, but a
+    /// power loss may lose it (for caches, which can be made again).
     bool WriteAtomic(std::string_view name, const std::vector<std::uint8_t>& bytes,
-                     std::string* error = nullptr);
+                     std::string* error = nullptr, bool durable = true);
 
     /// Renames `name` to "<name>.<tag>-<UTC time YYYYMMDDTHHMMSSZ>" (plus "-2", "-3", ... if that
     /// is taken), so it is kept but no longer in the way. Returns the new name.

@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SceneBuilder.h"
+#include "platform/Timings.h"
 #include "platform/World.h"
 #include "platform/anim/AnimatorNames.h"
 
@@ -66,6 +67,7 @@ const nlohmann::json* Template::Entry() const {
 
 bool Template::Build(std::vector<LoadError>* errors) const {
     if (state_ == State::New) {
+        timings::Scope timing("template build");
         state_ = State::Building;
         const nlohmann::json* entry = Entry();
         World* world = resources_.world();

@@ -1,12 +1,13 @@
 #include "platform/audio/ClipCache.h"
 
-#include <elf.h>
-#include <link.h>
-
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 
+#include "platform/BuildId.h"
+#include "platform/Log.h"
+#include "platform/Timings.h"
 #include "platform/audio/AudioClip.h"
 
 namespace eng {
@@ -15,6 +16,9 @@ namespace {
 
 constexpr char kMagic[8] = {'B', 'B', 'C', 'L', 'I', 'P', '1', '\0'};
 constexpr std::size_t kMaxFile = std::size_t{256} << 20;  // longer than any clip we make
+constexpr char kIndexMagic[8] = {'B', 'B', 'C', 'I', 'D', 'X', '1', '\0'};
+constexpr const char* kIndexFile = "clips.index";
+constexpr std::size_t kMaxIndex = std::size_t{16} << 20;
 
 // The header after the magic; the key, the samples and a checksum of all before it follow.
 struct Header {
@@ -25,52 +29,23 @@ struct Header {
     std::uint64_t samples = 0;
 };
 
-// The GNU build id of the program: a hash of its code, so that a rebuilt synthesiser never
-// reads clips an older one made. Empty if the linker left none.
-std::string BuildId() {
-    std::string id;
-#ifdef __EMSCRIPTEN__
-    return id;  // wasm has no program headers; the page's cache lives only as long as the page
-#endif
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* data) -> int {
-            auto& out = *static_cast<std::string*>(data);
-            for (int i = 0; i < info->dlpi_phnum; ++i) {
-                const auto& ph = info->dlpi_phdr[i];
-                if (ph.p_type != PT_NOTE) continue;
-                const char* p = reinterpret_cast<const char*>(info->dlpi_addr + ph.p_vaddr);
-                const char* end = p + ph.p_memsz;
-                while (p + sizeof(ElfW(Nhdr)) <= end) {
-                    ElfW(Nhdr) note;
-                    std::memcpy(&note, p, sizeof note);
-                    const char* name = p + sizeof note;
-                    const char* desc = name + ((note.n_namesz + 3u) & ~3u);
-                    if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 &&
-                        std::memcmp(name, "GNU", 4) == 0 && desc + note.n_descsz <= end) {
-                        static const char* hex = "0123456789abcdef";
-                        for (std::uint32_t k = 0; k < note.n_descsz; ++k) {
-                            const auto b = static_cast<unsigned char>(desc[k]);
-                            out += hex[b >> 4];
-                            out += hex[b & 15];
-                        }
-                        return 1;
-                    }
-                    p = desc + ((note.n_descsz + 3u) & ~3u);
-                }
-            }
-            return 1;  // the first entry is the program itself: look no further
-        },
-        &id);
-    return id;
-}
-
 // The standard library's string hash: fast over megabytes, and fixed for one build of the
 // program, which is all the key allows anyway.
 std::uint64_t Checksum(const std::uint8_t* data, std::size_t n) {
     return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(data), n));
 }
 
+std::uint64_t KeyHash(std::string_view key) {
+    return Checksum(reinterpret_cast<const std::uint8_t*>(key.data()), key.size());
+}
+
 }  // namespace
+
+std::string ClipCache::FileFor(std::string_view name, std::string_view key) {
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(KeyHash(key)));
+    return std::string(name) + "." + hash + ".clip";
+}
 
 std::filesystem::path ClipCache::DefaultFolder(std::string_view app) {
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / app;
@@ -80,58 +55,179 @@ std::filesystem::path ClipCache::DefaultFolder(std::string_view app) {
 }
 
 std::string ClipCache::KeyFor(std::string_view recipe) {
-    static const std::string build = BuildId();
+    const std::string& build = ProgramBuildId();
     if (build.empty()) return {};
     return "build " + build + "\nrate " + std::to_string(AudioClip::kSampleRate) + "\n" + std::string(recipe);
 }
 
-bool ClipCache::Load(std::string_view name, std::string_view key, AudioClip& clip) const {
-    if (key.empty() || storage_.Folder().empty()) return false;
-    auto bytes = storage_.Read(std::string(name) + ".clip", kMaxFile, nullptr);
-    if (!bytes) return false;
+bool ClipCache::Load(std::string_view name, std::string_view key, AudioClip& clip, Miss* miss) const {
+    auto missed = [&](Miss m) {
+        if (miss) *miss = m;
+        return false;
+    };
+    if (key.empty() || storage_.Folder().empty()) return missed(Miss::NoFile);
+    timings::Scope timing("clip cache read");
+    const std::string file = FileFor(name, key);
+    if (!storage_.Exists(file)) return missed(Miss::NoFile);
+    auto bytes = storage_.Read(file, kMaxFile, nullptr);
+    if (!bytes) return missed(Miss::Damaged);
     const std::vector<std::uint8_t>& b = *bytes;
     Header h;
     const std::size_t fixed = sizeof kMagic + sizeof h;
     if (b.size() < fixed + sizeof(std::uint32_t) || std::memcmp(b.data(), kMagic, sizeof kMagic) != 0)
-        return false;
+        return missed(Miss::Damaged);
     std::memcpy(&h, b.data() + sizeof kMagic, sizeof h);
-    if (h.keyBytes != key.size() || (h.channels != 1 && h.channels != 2) || h.samples == 0 ||
-        h.samples > kMaxFile / sizeof(float))
-        return false;
+    if ((h.channels != 1 && h.channels != 2) || h.samples == 0 || h.samples > kMaxFile / sizeof(float) ||
+        h.keyBytes > kMaxFile)
+        return missed(Miss::Damaged);
     const std::size_t body = fixed + h.keyBytes + h.samples * sizeof(float);
-    if (b.size() != body + sizeof(std::uint64_t)) return false;  // cut short, or something after it
+    if (b.size() != body + sizeof(std::uint64_t)) return missed(Miss::Damaged);  // cut short, or more
     std::uint64_t sum;
     std::memcpy(&sum, b.data() + body, sizeof sum);
-    if (sum != Checksum(b.data(), body) || std::memcmp(b.data() + fixed, key.data(), key.size()) != 0)
-        return false;
+    if (sum != Checksum(b.data(), body)) return missed(Miss::Damaged);
+    if (h.keyBytes != key.size() || std::memcmp(b.data() + fixed, key.data(), key.size()) != 0)
+        return missed(Miss::Stale);
     clip.channels = static_cast<int>(h.channels);
     clip.music = h.music != 0;
-    clip.samples.resize(h.samples);
-    std::memcpy(clip.samples.data(), b.data() + fixed + h.keyBytes, h.samples * sizeof(float));
+    std::vector<float> samples(h.samples);
+    std::memcpy(samples.data(), b.data() + fixed + h.keyBytes, h.samples * sizeof(float));
+    clip.SetSamples(std::move(samples));
+    if (miss) *miss = Miss::None;
     return true;
 }
 
 bool ClipCache::Store(std::string_view name, std::string_view key, const AudioClip& clip) {
     if (failed_ || key.empty() || storage_.Folder().empty()) return false;
+    const std::vector<float>& samples = clip.samples();
     Header h;
     h.keyBytes = static_cast<std::uint32_t>(key.size());
     h.channels = static_cast<std::uint32_t>(clip.channels);
     h.music = clip.music ? 1u : 0u;
-    h.samples = clip.samples.size();
-    std::vector<std::uint8_t> b(sizeof kMagic + sizeof h + key.size() + clip.samples.size() * sizeof(float));
+    h.samples = samples.size();
+    std::vector<std::uint8_t> b(sizeof kMagic + sizeof h + key.size() + samples.size() * sizeof(float));
     std::uint8_t* p = b.data();
     std::memcpy(p, kMagic, sizeof kMagic);
     std::memcpy(p += sizeof kMagic, &h, sizeof h);
     std::memcpy(p += sizeof h, key.data(), key.size());
-    std::memcpy(p + key.size(), clip.samples.data(), clip.samples.size() * sizeof(float));
+    std::memcpy(p + key.size(), samples.data(), samples.size() * sizeof(float));
     const std::uint64_t sum = Checksum(b.data(), b.size());
     b.resize(b.size() + sizeof sum);
     std::memcpy(b.data() + b.size() - sizeof sum, &sum, sizeof sum);
-    // A plain write: a reader that meets a half-written file rejects it by its length or checksum.
+    // Whole or not at all: games started side by side share this folder. Not flushed to the
+    // device: a cache lost to a power cut is made again.
+    const std::string file = FileFor(name, key);
+    std::string why;
+    if (!storage_.WriteAtomic(file, b, &why, false)) {
+        failed_ = true;
+        Log::Warn("clip cache: cannot write ", storage_.PathOf(file).string(), " (", why,
+                  "); sounds will be rendered at every launch");
+        return false;
+    }
+    RemoveOthers(name, file);
+    List(name, key, clip);
+    return true;
+}
+
+void ClipCache::List(std::string_view name, std::string_view key, const AudioClip& clip) {
+    if (key.empty() || storage_.Folder().empty()) return;
+    ReadIndex();
+    index_[std::string(name)] = {KeyHash(key), {clip.channels, clip.music, clip.frames() * clip.channels}};
+    WriteIndex();
+}
+
+bool ClipCache::Find(std::string_view name, std::string_view key, Shape& shape) const {
+    if (key.empty() || storage_.Folder().empty()) return false;
+    ReadIndex();
+    auto it = index_.find(name);
+    if (it == index_.end() || it->second.key != KeyHash(key)) return false;
+    shape = it->second.shape;
+    return true;
+}
+
+// The clips an older recipe or another build made of `name` (NAME.<16 hex>.clip, and the plain
+// NAME.clip of before), so the folder holds one clip per name. A game of another build that
+// still reads one of them finds it gone and renders its own.
+void ClipCache::RemoveOthers(std::string_view name, const std::string& kept) const {
     std::error_code ec;
-    std::filesystem::create_directories(storage_.Folder(), ec);
-    failed_ = !storage_.Write(std::string(name) + ".clip", b);
-    return !failed_;
+    const std::string prefix = std::string(name) + ".";
+    for (std::filesystem::directory_iterator it(storage_.Folder(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        if (file == kept || !file.starts_with(prefix) || !file.ends_with(".clip")) continue;
+        const std::string_view middle(file.data() + prefix.size(), file.size() - prefix.size() - 5);
+        const bool keyed =
+            middle.size() == 16 && middle.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+        if (keyed || middle.empty() || file == prefix + "clip") {
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
+}
+
+// clips.index: the magic, then per clip its name's length (u32), the name, the key's hash (u64),
+// channels, music (u32 each) and the sample count (u64); a checksum of all before it ends it.
+void ClipCache::ReadIndex() const {
+    if (indexRead_) return;
+    indexRead_ = true;
+    if (storage_.Folder().empty() || !storage_.Exists(kIndexFile)) return;
+    auto bytes = storage_.Read(kIndexFile, kMaxIndex, nullptr);
+    const auto damaged = [&] {
+        index_.clear();
+        Log::Warn("clip cache: ", storage_.PathOf(kIndexFile).string(),
+                  " is damaged; the clips are read in full and the index written again");
+    };
+    if (!bytes || bytes->size() < sizeof kIndexMagic + sizeof(std::uint64_t) ||
+        std::memcmp(bytes->data(), kIndexMagic, sizeof kIndexMagic) != 0)
+        return damaged();
+    const std::uint8_t* p = bytes->data() + sizeof kIndexMagic;
+    const std::uint8_t* end = bytes->data() + bytes->size() - sizeof(std::uint64_t);
+    std::uint64_t sum;
+    std::memcpy(&sum, end, sizeof sum);
+    if (sum != Checksum(bytes->data(), static_cast<std::size_t>(end - bytes->data()))) return damaged();
+    auto take = [&](void* out, std::size_t n) {
+        if (static_cast<std::size_t>(end - p) < n) return false;
+        std::memcpy(out, p, n);
+        p += n;
+        return true;
+    };
+    while (p < end) {
+        std::uint32_t nameBytes = 0, channels = 0, music = 0;
+        Entry e;
+        if (!take(&nameBytes, sizeof nameBytes) || static_cast<std::size_t>(end - p) < nameBytes)
+            return damaged();
+        std::string name(reinterpret_cast<const char*>(p), nameBytes);
+        p += nameBytes;
+        if (!take(&e.key, sizeof e.key) || !take(&channels, sizeof channels) || !take(&music, sizeof music) ||
+            !take(&e.shape.samples, sizeof e.shape.samples) || (channels != 1 && channels != 2))
+            return damaged();
+        e.shape.channels = static_cast<int>(channels);
+        e.shape.music = music != 0;
+        index_[std::move(name)] = e;
+    }
+}
+
+void ClipCache::WriteIndex() {
+    std::vector<std::uint8_t> b(kIndexMagic, kIndexMagic + sizeof kIndexMagic);
+    auto put = [&](const void* v, std::size_t n) {
+        const auto* c = static_cast<const std::uint8_t*>(v);
+        b.insert(b.end(), c, c + n);
+    };
+    for (const auto& [name, e] : index_) {
+        const auto nameBytes = static_cast<std::uint32_t>(name.size());
+        const auto channels = static_cast<std::uint32_t>(e.shape.channels);
+        const std::uint32_t music = e.shape.music ? 1u : 0u;
+        put(&nameBytes, sizeof nameBytes);
+        put(name.data(), name.size());
+        put(&e.key, sizeof e.key);
+        put(&channels, sizeof channels);
+        put(&music, sizeof music);
+        put(&e.shape.samples, sizeof e.shape.samples);
+    }
+    const std::uint64_t sum = Checksum(b.data(), b.size());
+    put(&sum, sizeof sum);
+    std::string why;
+    if (!storage_.WriteAtomic(kIndexFile, b, &why, false))
+        Log::Warn("clip cache: cannot write ", storage_.PathOf(kIndexFile).string(), " (", why, ")");
 }
 
 }  // namespace eng

@@ -76,6 +76,7 @@ void SimulatedAudioDevice::Play(Voice& v, std::int64_t samples, float* mix) {
     if (!mix) {
         v.position += step * static_cast<double>(samples);
     } else {
+        const std::vector<float>& data = c.samples();
         const std::size_t ch = static_cast<std::size_t>(c.channels), last = c.frames() - 1;
         const float gain = std::clamp(v.params.gain, 0.0f, 1.0f) / static_cast<float>(ch);
         for (std::int64_t i = 0; i < samples; ++i) {
@@ -88,7 +89,7 @@ void SimulatedAudioDevice::Play(Voice& v, std::int64_t samples, float* mix) {
             auto frac = static_cast<float>(v.position - static_cast<double>(f0));
             float s = 0;
             for (std::size_t k = 0; k < ch; ++k) {
-                float a = c.samples[f0 * ch + k], b = c.samples[f1 * ch + k];
+                float a = data[f0 * ch + k], b = data[f1 * ch + k];
                 s += a + (b - a) * frac;
             }
             mix[i] += s * gain;

@@ -12,7 +12,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/Timings.h"
 
 namespace eng {
 
@@ -22,10 +24,7 @@ namespace {
 
 std::uint64_t gRasterisations = 0;
 
-const bool kKind = Resources::AddStandardKind([](Resources& r) {
-    r.RegisterKind<Sprite>("sprites", {".svg", ".png"},
-                           [](const fs::path& f, std::string& err) { return Sprite::Load(f, err); });
-});
+const bool kKind = Resources::AddStandardKind([](Resources& r) { Sprite::RegisterKind(r, false); });
 
 // Copies any surface into straight-alpha RGBA rows, top to bottom.
 bool SurfaceToImage(SDL_Surface* surface, Image& out) {
@@ -163,6 +162,36 @@ std::unique_ptr<Sprite> Sprite::Load(const fs::path& file, std::string& error, b
     return FromImage(std::move(name), std::move(image));
 }
 
+void Sprite::RegisterKind(Resources& resources, bool checked) {
+    resources.RegisterKind<Sprite>("sprites", {".svg", ".png"},
+                                   [checked](const fs::path& f, std::string& err) -> std::unique_ptr<Sprite> {
+                                       if (checked) return Later(f);
+                                       return Sprite::Load(f, err);
+                                   });
+}
+
+std::unique_ptr<Sprite> Sprite::Later(const fs::path& file) {
+    std::unique_ptr<Sprite> s(new Sprite());
+    s->name_ = file.stem().string();
+    s->later_ = file;
+    return s;
+}
+
+void Sprite::ReadLater() const {
+    timings::Scope timing("sprite read");
+    const fs::path file = std::move(later_);
+    later_.clear();
+    std::string error;
+    std::unique_ptr<Sprite> read = Load(file, error, false);
+    if (!read) {
+        Log::Once(LogLevel::Error, "sprite:" + file.string(), error, " (it passed the check at launch)");
+        return;  // no picture: Rasterise fails, so nothing is drawn
+    }
+    svg_ = std::move(read->svg_);
+    bitmap_ = std::move(read->bitmap_);
+    size_ = read->size_;
+}
+
 std::unique_ptr<Sprite> Sprite::FromSvg(std::string name, std::string svg, std::string& error,
                                         bool testDraw) {
     std::unique_ptr<Sprite> s(new Sprite());
@@ -215,6 +244,7 @@ const Sprite& Sprite::Disc() {
 }
 
 bool Sprite::Rasterise(int width, int height, Image& out) const {
+    Read();
     if (bitmap_) {
         out.width = bitmap_->width;
         out.height = bitmap_->height;
@@ -223,7 +253,9 @@ bool Sprite::Rasterise(int width, int height, Image& out) const {
         return true;
     }
     // A raster this size would be gigabytes (SDL fails deep inside, or worse).
-    if (width < 1 || height < 1 || width > kMaxRasterSide || height > kMaxRasterSide) return false;
+    if (svg_.empty() || width < 1 || height < 1 || width > kMaxRasterSide || height > kMaxRasterSide)
+        return false;
+    timings::Scope timing("svg raster");
     SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), static_cast<int>(svg_.size()));
     if (!rw) return false;
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);

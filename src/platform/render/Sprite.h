@@ -14,6 +14,8 @@
 
 namespace eng {
 
+class Resources;
+
 class Sprite {
 public:
     /// An SVG may declare at most this size (our largest art is about 550 units across).
@@ -26,18 +28,27 @@ public:
     /// small (the quick check at launch leaves that out).
     static std::unique_ptr<Sprite> Load(const std::filesystem::path& file, std::string& error,
                                         bool testDraw = true);
+    /// Makes `resources` load pictures (sprites/**/NAME.svg or .png) with Load(, , true), or,
+    /// `checked`, with Later: a world whose content has passed the launch check registers them
+    /// again that way.
+    static void RegisterKind(Resources& resources, bool checked);
     static std::unique_ptr<Sprite> FromSvg(std::string name, std::string svg, std::string& error,
                                            bool testDraw = true);
     static std::unique_ptr<Sprite> FromImage(std::string name, Image image);
     /// A white disc: what a particle emitter without a sprite draws.
     static const Sprite& Disc();
 
+    /// A picture read from `file` when first asked about (size, drawing): for content that
+    /// has passed the launch check, which read and drew every picture already. Should the file
+    /// fail by then, the picture draws nothing and says so once.
+    static std::unique_ptr<Sprite> Later(const std::filesystem::path& file);
+
     const std::string& name() const { return name_; }
     /// Natural size in world units.
-    Vec2 size() const { return size_; }
+    Vec2 size() const { return Read().size_; }
     /// 0..1 from the bottom left; the point that sits on the object's position.
-    Vec2 pivot() const { return pivot_; }
-    bool isVector() const { return bitmap_ == nullptr; }
+    Vec2 pivot() const { return Read().pivot_; }
+    bool isVector() const { return Read().bitmap_ == nullptr; }
     /// Unique for the process (the atlas's cache key).
     std::uint64_t id() const { return id_; }
 
@@ -49,10 +60,18 @@ public:
 
 private:
     Sprite() = default;
+    /// This sprite with a Later file read.
+    const Sprite& Read() const {
+        if (!later_.empty()) ReadLater();
+        return *this;
+    }
+    void ReadLater() const;
+
     std::string name_;
-    std::string svg_;
-    std::unique_ptr<Image> bitmap_;
-    Vec2 size_{1, 1};
+    mutable std::filesystem::path later_;  // the file still to read
+    mutable std::string svg_;
+    mutable std::unique_ptr<Image> bitmap_;
+    mutable Vec2 size_{1, 1};
     Vec2 pivot_{0.5f, 0.5f};
     std::uint64_t id_ = Image::NextId();
 };

@@ -20,10 +20,11 @@ inline eng::AudioClip Tone(double seconds, float level = 0.5f, std::string name 
     eng::AudioClip c;
     c.name = std::move(name);
     auto n = static_cast<std::size_t>(std::llround(seconds * eng::AudioClip::kSampleRate));
-    c.samples.resize(n);
+    std::vector<float> samples(n);
     for (std::size_t i = 0; i < n; ++i)
-        c.samples[i] = level * static_cast<float>(
-                                   std::sin(2 * 3.14159265358979 * 440.0 * i / eng::AudioClip::kSampleRate));
+        samples[i] = level * static_cast<float>(
+                                 std::sin(2 * 3.14159265358979 * 440.0 * i / eng::AudioClip::kSampleRate));
+    c.SetSamples(std::move(samples));
     return c;
 }
 

@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "audio_fixture.h"
+#include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
 #include "platform/audio/AudioClip.h"
@@ -26,7 +28,14 @@ class AudioClipCache : public ::testing::Test {
 protected:
     audiotest::TempDir dir;
     fs::path Sounds() const { return dir.path / "content" / "sounds"; }
-    fs::path Cached() const { return dir.path / "cache" / "Tick.clip"; }
+    // The one clip file of "Tick" (named by its key), or a path that does not exist.
+    fs::path Cached() const {
+        std::error_code ec;
+        for (const auto& f : fs::directory_iterator(dir.path / "cache", ec))
+            if (f.path().filename().string().starts_with("Tick.") && f.path().extension() == ".clip")
+                return f.path();
+        return dir.path / "cache" / "none";
+    }
     void WriteRecipe(const char* text) {
         fs::create_directories(Sounds());
         std::ofstream(Sounds() / "Tick.json") << text;
@@ -54,26 +63,26 @@ TEST_F(AudioClipCache, ACachedClipIsWhatRenderingGivesAndAChangedRecipeIsRendere
     auto first = Load(true);
     ASSERT_TRUE(fs::exists(Cached())) << "the first load writes the cache";
     auto second = Load(true);
-    EXPECT_EQ(second->samples, rendered->samples);
-    EXPECT_EQ(first->samples, rendered->samples);
+    EXPECT_EQ(second->samples(), rendered->samples());
+    EXPECT_EQ(first->samples(), rendered->samples());
     EXPECT_EQ(second->channels, rendered->channels);
 
     // The file really is read: a clip stored for this recipe's key is what comes back.
     nlohmann::json j = nlohmann::json::parse(kRecipe);
     AudioClip fake;
     fake.channels = 2;
-    fake.samples = {0.25f, -0.25f, 0.5f, -0.5f};
+    fake.SetSamples({0.25f, -0.25f, 0.5f, -0.5f});
     ClipCache cache(dir.path / "cache");
     ASSERT_TRUE(cache.Store("Tick", ClipCache::KeyFor(j.dump()), fake));
     auto read = Load(true);
-    EXPECT_EQ(read->samples, fake.samples);
+    EXPECT_EQ(read->samples(), fake.samples());
     EXPECT_EQ(read->channels, 2);
 
     // Another recipe under the same name: rendered afresh, and the file now holds that one.
     WriteRecipe(kOtherRecipe);
     auto changed = Load(true);
-    EXPECT_EQ(changed->samples, Load(false)->samples);
-    EXPECT_EQ(Load(true)->samples, changed->samples);
+    EXPECT_EQ(changed->samples(), Load(false)->samples());
+    EXPECT_EQ(Load(true)->samples(), changed->samples());
     AudioClip back;
     EXPECT_TRUE(cache.Load("Tick", ClipCache::KeyFor(nlohmann::json::parse(kOtherRecipe).dump()), back));
     EXPECT_FALSE(cache.Load("Tick", ClipCache::KeyFor(j.dump()), back));
@@ -116,7 +125,7 @@ TEST_F(AudioClipCache, ADamagedCacheFileIsIgnoredAndRebuilt) {
         AudioClip probe;
         EXPECT_FALSE(ClipCache(dir.path / "cache")
                          .Load("Tick", ClipCache::KeyFor(nlohmann::json::parse(kRecipe).dump()), probe));
-        EXPECT_EQ(Load(true)->samples, rendered->samples);
+        EXPECT_EQ(Load(true)->samples(), rendered->samples());
         EXPECT_EQ(Bytes(), good) << "rewritten whole";
     }
 }
@@ -148,6 +157,98 @@ TEST_F(AudioClipCache, ResourcesUseTheUsersCacheFolderUnlessToldOtherwise) {
         setenv("XDG_CACHE_HOME", saved.c_str(), 1);
     else
         unsetenv("XDG_CACHE_HOME");
+}
+
+// Through Resources a listed clip comes without its samples, which are read when first asked
+// for. What the index promised is checked then: a clip file cut short, one made for another key
+// and a damaged index each give the rendered clip (never the file's bytes), a log line, and a
+// cache that is whole again.
+TEST_F(AudioClipCache, ADeferredClipIsReadWhenFirstUsedAndABadFileIsRenderedAgain) {
+    WriteRecipe(kRecipe);
+    const std::vector<float> rendered = Load(false)->samples();
+    const std::string key = ClipCache::KeyFor(nlohmann::json::parse(kRecipe).dump());
+    const fs::path index = dir.path / "cache" / "clips.index";
+    struct Loaded {
+        bool deferred = false;
+        std::vector<float> samples;
+    };
+    auto loadDeferred = [&] {
+        World w;
+        w.SetResources(std::make_unique<Resources>(dir.path / "content", &w));
+        w.resources().SetCacheFolder(dir.path / "cache");
+        const AudioClip* clip = w.resources().Get<AudioClip>("Tick");
+        Loaded out;
+        EXPECT_NE(clip, nullptr);
+        if (!clip) return out;
+        out.deferred = !clip->inMemory();
+        const std::size_t frames = clip->frames();
+        out.samples = clip->samples();
+        EXPECT_EQ(frames, clip->frames()) << "the promised length is the real one";
+        return out;
+    };
+    Load(true);  // the clip file and the index
+    ASSERT_TRUE(fs::exists(index));
+    const std::vector<char> good = Bytes();
+    const Loaded first = loadDeferred();
+    EXPECT_TRUE(first.deferred) << "listed in the index, so read only when used";
+    EXPECT_EQ(first.samples, rendered);
+
+    AudioClip other;
+    other.channels = 1;
+    other.SetSamples(std::vector<float>(rendered.size(), 0.125f));
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        LogLevel said;
+        bool deferred;
+    };
+    const Case cases[] = {
+        {"the clip file cut short",
+         [&] {
+             SetBytes({good.begin(), good.end() - 100});
+         },
+         LogLevel::Warning, true},
+        {"a clip file made for another key",
+         [&] {
+             // A whole clip of another key under this key's name, the index put back as it was.
+             std::ifstream in(index, std::ios::binary);
+             std::vector<char> listed{std::istreambuf_iterator<char>(in), {}};
+             ClipCache cache(dir.path / "cache");
+             ASSERT_TRUE(cache.Store("Tick", key + "x", other));
+             fs::rename(dir.path / "cache" / ClipCache::FileFor("Tick", key + "x"),
+                        dir.path / "cache" / ClipCache::FileFor("Tick", key));
+             std::ofstream(index, std::ios::binary | std::ios::trunc)
+                 .write(listed.data(), static_cast<std::streamsize>(listed.size()));
+         },
+         LogLevel::Warning, true},
+        {"a damaged index",
+         [&] {
+             std::fstream f(index, std::ios::binary | std::ios::in | std::ios::out);
+             f.seekp(12);
+             f.put('\x7f');
+         },
+         LogLevel::Warning, false},
+    };
+    const LogLevel level = Log::Level();
+    Log::SetLevel(LogLevel::Debug);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+        std::vector<std::pair<LogLevel, std::string>> lines;
+        Log::SetSink([&](LogLevel l, std::string_view line) { lines.emplace_back(l, std::string(line)); });
+        const Loaded clip = loadDeferred();
+        Log::SetSink(nullptr);
+        EXPECT_EQ(clip.deferred, c.deferred);
+        EXPECT_EQ(clip.samples, rendered);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].first, c.said) << lines[0].second;
+        EXPECT_NE(lines[0].second.find("clip cache"), std::string::npos) << lines[0].second;
+        EXPECT_EQ(Bytes(), good) << "the clip file is rewritten whole";
+        const Loaded again = loadDeferred();
+        EXPECT_TRUE(again.deferred) << "and listed again";
+        EXPECT_EQ(again.samples, rendered);
+    }
+    Log::SetLevel(level);
 }
 
 }  // namespace

@@ -261,7 +261,7 @@ TEST_F(AudioSoundFiles, OurOwnWavFilesLoadAtTheMixingRate) {
     ASSERT_NE(c, nullptr) << error;
     EXPECT_EQ(c->channels, 2);
     EXPECT_NEAR(c->length(), 1.0, 0.01);
-    EXPECT_NEAR(Peak(c->samples), 0.25, 0.01);
+    EXPECT_NEAR(Peak(c->samples()), 0.25, 0.01);
     EXPECT_EQ(w.resources().Get<AudioClip>("Junk", &error), nullptr);
     EXPECT_NE(error.find("Junk.wav: not a WAV file we can read"), std::string::npos) << error;
 }
@@ -281,13 +281,13 @@ TEST(AudioShipped, AllRenderCleanly) {
         std::string error;
         const AudioClip* c = w.resources().Get<AudioClip>(name, &error);
         ASSERT_NE(c, nullptr) << error;
-        EXPECT_LE(Peak(c->samples), 1.0);
-        EXPECT_GT(audiotest::Rms(c->samples, 0, c->length()), 0.05);
+        EXPECT_LE(Peak(c->samples()), 1.0);
+        EXPECT_GT(audiotest::Rms(c->samples(), 0, c->length()), 0.05);
         double mean = 0;
-        for (float v : c->samples) mean += v;
-        EXPECT_LT(std::abs(mean / static_cast<double>(c->samples.size())), 0.002);
+        for (float v : c->samples()) mean += v;
+        EXPECT_LT(std::abs(mean / static_cast<double>(c->samples().size())), 0.002);
         if (!c->music) {
-            EXPECT_LT(std::abs(c->samples.back()), 0.01) << "an effect must fade to rest";
+            EXPECT_LT(std::abs(c->samples().back()), 0.01) << "an effect must fade to rest";
         }
     }
     const AudioClip* music = w.resources().Get<AudioClip>("MainTheme");
@@ -316,7 +316,7 @@ TEST(AudioShipped, TheThreePiecesOfMusic) {
         std::string error;
         const AudioClip* clip = w.resources().Get<AudioClip>(c.name, &error);
         ASSERT_NE(clip, nullptr) << error;
-        const std::vector<float>& s = clip->samples;
+        const std::vector<float>& s = clip->samples();
         EXPECT_TRUE(clip->music);
         EXPECT_GE(clip->length(), c.minLength);
         EXPECT_LE(clip->length(), c.maxLength);

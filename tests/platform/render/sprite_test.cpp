@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/World.h"
@@ -223,6 +224,43 @@ TEST_F(SpriteFiles, SvgAndPngLoadByNameWithTheirNaturalSize) {
     ASSERT_TRUE(gem->Rasterise(64, 64, pixels));
     EXPECT_EQ(pixels.width, 5) << "a bitmap keeps its own pixels";
     EXPECT_EQ(pixels.rgba[1], 200);
+}
+
+// Content that passed the launch check: a picture's file is read when it is first asked about,
+// and gives what an eager load gives; one that has gone by then draws nothing and says so once.
+TEST_F(SpriteFiles, CheckedContentReadsEachPictureWhenFirstAskedAbout) {
+    Write("sprites/shield.svg", Rect(3, 4, "#aa2211"));
+    Write("sprites/gone.svg", Rect(2, 2));
+    auto eager = MakeWorld();
+    auto later = MakeWorld();
+    Sprite::RegisterKind(later->resources(), true);
+    std::string err;
+    const Sprite* now = eager->resources().Get<Sprite>("shield", &err);
+    ASSERT_TRUE(now) << err;
+    const Sprite* shield = later->resources().Get<Sprite>("shield", &err);
+    const Sprite* gone = later->resources().Get<Sprite>("gone", &err);
+    ASSERT_TRUE(shield && gone) << err;
+    const std::uint64_t drawn = Sprite::rasterisations();
+    fs::remove(root / "sprites/gone.svg");
+    Write("sprites/shield.svg", Rect(6, 8, "#aa2211"));  // read when asked, not when named
+    EXPECT_EQ(Sprite::rasterisations(), drawn) << "naming a picture draws nothing";
+    EXPECT_TRUE(shield->isVector());
+    EXPECT_EQ(shield->size(), (Vec2{6, 8}));
+    Image a, b;
+    ASSERT_TRUE(shield->Rasterise(12, 16, a));
+    ASSERT_TRUE(Svg(Rect(6, 8, "#aa2211"))->Rasterise(12, 16, b));
+    EXPECT_EQ(a.rgba, b.rgba);
+
+    int errors = 0;
+    Log::SetSink([&](LogLevel l, std::string_view line) {
+        errors += l == LogLevel::Error && line.find("gone.svg") != std::string_view::npos;
+    });
+    Image none;
+    EXPECT_FALSE(gone->Rasterise(8, 8, none));
+    EXPECT_FALSE(gone->Rasterise(8, 8, none));
+    EXPECT_EQ(gone->size(), (Vec2{1, 1}));
+    Log::SetSink(nullptr);
+    EXPECT_EQ(errors, 1);
 }
 
 TEST_F(SpriteFiles, SceneSettingsNameSpritesAndMissingOrBrokenOnesAreLoadErrors) {
