@@ -47,7 +47,8 @@ public:
         script_ += lines;
         dir_ = FreshDir(tag_);
         fs::copy_file(seed_, fs::path(dir_) / SaveAndLoad::fileName);
-        GameRun r = RunGame({"--seed", "3", "--data-dir", dir_}, script_, 150);
+        // No ad service: an interstitial would cover the buttons this scenario presses.
+        GameRun r = RunGame({"--seed", "3", "--data-dir", dir_, "--set", "ads.available=0"}, script_, 150);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         return Dumps(r.out);
     }
