@@ -136,6 +136,10 @@ TEST(AdsRun, OneMoreChanceWatchedToItsEndRevivesTheBodyPausedUnderTheResumeCircl
     const double clockAfter = running["gameController"]["runClock"];
     EXPECT_GT(clockAfter, clockBefore);
     EXPECT_LT(clockAfter, clockBefore + 3) << "the 15 s video counted on the run clock";
+    // The life bar fills again on game time, once the run goes on.
+    json later = s.Last("wait 1\n");
+    EXPECT_EQ(later["healthBar"]["fill"], 1);
+    EXPECT_EQ(later["gameController"]["screen"], "running");
     EXPECT_EQ(Occurrences(s.log(), kWarning), 0);
 }
 
