@@ -60,6 +60,8 @@ void GameController::Settings(eng::SettingsVisitor& s) {
     s("adMinRuns", adMinRuns);
     s("adMaxRuns", adMaxRuns);
     s("adRunsAfterReward", adRunsAfterReward);
+    s("adQuitDelay", adQuitDelay);
+    s("adDeathDelay", adDeathDelay);
 }
 
 float GameController::Now() const {
@@ -490,7 +492,7 @@ void GameController::TriggerAd(bool isQuit, bool isRewarded) {
 }
 
 eng::Routine GameController::WaitForAd(bool isQuit, bool isRewarded) {
-    co_await eng::Seconds(isQuit ? 4.0f : 6.0f);
+    co_await eng::Seconds(isQuit ? adQuitDelay : adDeathDelay);
     while (adCont && !adCont->IsReady(isRewarded)) co_await eng::NextFrame();
     if (adCont) adCont->ShowAd(isRewarded, -1);
 }

@@ -59,6 +59,9 @@ public:
     std::int32_t adMinRuns = 2;
     std::int32_t adMaxRuns = 4;
     std::int32_t adRunsAfterReward = 5;
+    /// Game seconds from a run's end to its interstitial: after a quit, after a death.
+    float adQuitDelay = 4;
+    float adDeathDelay = 6;
 
     // ---- collaborators ----
     eng::Ref<AdController> adCont;

@@ -24,11 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* kClose = "UI/GameOver/Table/Close";
-const char* kChallengesButton = "UI/MainMenu/ChallengesButton";
-const char* kWindowClose = "UI/MainMenu/ChallengesTable/Close";
-const char* kQuit = "UI/PauseMenu/Quit";
-const char* kYes = "UI/PauseMenu/AreYouSure/Yes";
 const std::string kLeft = "\u00a0left)";
 
 // A run the body survives for `seconds` (the enemies cannot hurt it), then one fatal blow; the
@@ -47,7 +42,8 @@ public:
         script_ += lines;
         dir_ = FreshDir(tag_);
         fs::copy_file(seed_, fs::path(dir_) / SaveAndLoad::fileName);
-        GameRun r = RunGame({"--seed", "3", "--data-dir", dir_}, script_, 150);
+        // No ad service: an interstitial would cover the buttons this scenario presses.
+        GameRun r = RunGame({"--seed", "3", "--data-dir", dir_, "--set", "ads.available=0"}, script_, 150);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         return Dumps(r.out);
     }
@@ -59,14 +55,6 @@ private:
     std::string script_;
     std::string dir_;
 };
-
-SerializableData Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    auto d = SaveAndLoad::Deserialize(bytes);
-    EXPECT_TRUE(d.ok()) << d.error();
-    return d.ok() ? *d : SerializableData{};
-}
 
 // The dump's active challenges against a record's (as the game or the peer reads it).
 void ExpectSame(const nlohmann::json& active, const nlohmann::json& record) {
@@ -176,7 +164,7 @@ TEST(ChallengesRun, CompletedPaidReplacedSavedAndCarriedOverARestart) {
         EXPECT_EQ(Lines(end1, 2)[s].rfind(Active(end1, s)["text"].get<std::string>(), 0), 0u);
 
     // ---- back in the menu: the window shows the set with the star challenge's count; run 2
-    const UiPoint close = UiCenter(end1, kClose);
+    const UiPoint close = UiCenter(end1, kTableClose);
     ASSERT_GE(close.x, 0);
     const UiPoint challenges = UiCenter(d[0], kChallengesButton);
     d = one.Step(TapLine(close) + "wait 1\n" + TapLine(challenges) + "wait 0.5\ndump\n");
@@ -186,7 +174,7 @@ TEST(ChallengesRun, CompletedPaidReplacedSavedAndCarriedOverARestart) {
     EXPECT_EQ(Lines(window, 0)[1], "Earn 200 stars from your runs (" + std::to_string(left1) + kLeft);
     for (int s : {0, 2}) EXPECT_EQ(Lines(window, 0)[s], Active(window, s)["text"]);
 
-    const UiPoint windowClose = UiCenter(window, kWindowClose);
+    const UiPoint windowClose = UiCenter(window, kChallengesClose);
     ASSERT_GE(windowClose.x, 0);
     d = one.Step(TapLine(windowClose) + "wait 0.5\n" + PlayRun(start, 6) + "dump\n" + TapLine(close) +
                  "wait 1\n");
@@ -197,7 +185,7 @@ TEST(ChallengesRun, CompletedPaidReplacedSavedAndCarriedOverARestart) {
     EXPECT_EQ(Active(end2, 1)["progress"], progress2);
     ExpectSame(end2["challenges"]["active"], end2["gameController"]["savedRecord"]["challenges"]);
     const fs::path file1 = one.SaveFile();
-    const SerializableData afterOne = Read(file1);
+    const SerializableData afterOne = ReadSaveFile(file1.string());
     ExpectSame(end2["challenges"]["active"], ChallengesOf(afterOne));
 
     // ---- launch 2: the board starts from the file; runs 3 and 4, then run 5 quit
@@ -216,16 +204,16 @@ TEST(ChallengesRun, CompletedPaidReplacedSavedAndCarriedOverARestart) {
     ExpectSame(end3["challenges"]["active"], end3["gameController"]["savedRecord"]["challenges"]);
     ExpectSame(d[2]["challenges"]["active"], d[2]["gameController"]["savedRecord"]["challenges"]);
 
-    const UiPoint quit = UiCenter(d[3], kQuit);
+    const UiPoint quit = UiCenter(d[3], kPauseQuit);
     ASSERT_GE(quit.x, 0);
     d = two.Step(TapLine(quit) + "wait 0.2\ndump\n");
-    const UiPoint yes = UiCenter(d.back(), kYes);
+    const UiPoint yes = UiCenter(d.back(), kQuitYes);
     ASSERT_GE(yes.x, 0);
     d = two.Step(TapLine(yes) + "wait 16\ndump\n");
     const nlohmann::json& end5 = d.back();
     EXPECT_TRUE(end5["gameController"]["hasQuit"]);
     for (int s = 0; s < 3; ++s) EXPECT_FALSE(Active(end5, s)["isCompleted"]);
-    const SerializableData last = Read(two.SaveFile());
+    const SerializableData last = ReadSaveFile(two.SaveFile().string());
     ExpectSame(end5["challenges"]["active"], ChallengesOf(last));
     EXPECT_EQ(Pool(end5, "easy").size(), last.remainingEasyChallenges.size());
     EXPECT_EQ(Pool(end5, "medium").size(), last.remainingMediumChallenges.size());

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SerializableData.h"
 #include "support/run_program.h"
 
 /// Exit code, dumps on standard output (one JSON object each) and the log on standard error.
@@ -21,6 +22,9 @@ std::string FreshDir(const std::string& tag);
 /// One JSON object per line of `out` (the driver's dumps); a line that is not JSON fails the test.
 std::vector<nlohmann::json> Dumps(const std::string& out);
 
+/// The save record in `file` as the game reads it; a file it cannot read fails the test.
+SerializableData ReadSaveFile(const std::string& file);
+
 /// A point in viewport fractions.
 struct UiPoint {
     double x = -1, y = -1;
@@ -35,6 +39,11 @@ constexpr const char* kStartButton = "UI/MainMenu/StartButton";
 constexpr const char* kResumeCircle = "UI/PauseMenu/CircleButton";
 constexpr const char* kMusicButton = "UI/Bar/MuteBar/MusicButton";
 constexpr const char* kSoundButton = "UI/Bar/MuteBar/SoundButton";
+constexpr const char* kTableClose = "UI/GameOver/Table/Close";
+constexpr const char* kChallengesButton = "UI/MainMenu/ChallengesButton";
+constexpr const char* kChallengesClose = "UI/MainMenu/ChallengesTable/Close";
+constexpr const char* kPauseQuit = "UI/PauseMenu/Quit";
+constexpr const char* kQuitYes = "UI/PauseMenu/AreYouSure/Yes";
 /// The stream narrowed to the types a seeded scenario was written for (`--set` arguments), so
 /// that types joining the game do not move its draws.
 constexpr const char* kFootSoldiers = "spawn.types=Enemy_knight,Enemy_lancer,Enemy_axe,Enemy_greatLancer";

@@ -2,8 +2,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
+#include "core/SaveAndLoad.h"
 #include "run_game.h"
 
 namespace fs = std::filesystem;
@@ -35,6 +38,14 @@ std::vector<nlohmann::json> Dumps(const std::string& out) {
         dumps.push_back(j);
     }
     return dumps;
+}
+
+SerializableData ReadSaveFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto d = SaveAndLoad::Deserialize(bytes);
+    EXPECT_TRUE(d.ok()) << file << ": " << d.error();
+    return d.ok() ? *d : SerializableData{};
 }
 
 UiPoint UiCenter(const nlohmann::json& dump, const std::string& path) {

@@ -81,8 +81,9 @@ class Session {
 public:
     nlohmann::json Step(const std::string& lines) {
         script_ += lines + "dump\n";
-        GameRun r =
-            RunGame({"--seed", "3", "--data-dir", FreshDir("screens-flow"), "--set", kFootSoldiers}, script_);
+        GameRun r = RunGame({"--seed", "3", "--data-dir", FreshDir("screens-flow"), "--set", kFootSoldiers,
+                             "--set", "ads.available=0"},  // no interstitial over the windows it opens
+                            script_);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         dumps_ = Dumps(r.out);
         return dumps_.empty() ? nlohmann::json::object() : dumps_.back();

@@ -70,7 +70,17 @@ def window_line(i):
                                                                                 color="#ffe7a0"), outline(2)]},
                 {"name": "Check", "active": False, "components": [rt((485, 0), (104, 104)),
                                                                   img("ui_check", CHECK_GREEN, preserveAspect=True)]},
+                replace_button(i),
             ]}
+
+
+def replace_button(i):
+    """Watch a video for another challenge in this slot; shown while one is ready."""
+    return {"name": "Replace", "components": [rt((600, 0), (104, 104)), img("ui_button_round", raycastTarget=True),
+                                              {"type": "Button"},
+                                              {"type": "AdButton", "adType": 2, "challengeIndex": i,
+                                               "offerSound": "AdOfferSwap"}],
+            "children": [{"name": "Icon", "components": [rt((0, 0), (76, 76)), img("ad_icon_swap", preserveAspect=True)]}]}
 
 
 jsonfmt.write(OUT + "ChallengeWindowLines.json", group("Lines", [window_line(i) for i in range(3)]))

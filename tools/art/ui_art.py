@@ -709,15 +709,21 @@ def price_tag():
     return svg(W, H, body, defs)
 
 
+def ray_fan(c, fill, opacity, n=16, half_width=5):
+    """Thin wedges of light from the centre (c, c) out to radius c."""
+    out = ""
+    for i in range(n):
+        a0, a1 = math.radians(i * 360 / n - half_width), math.radians(i * 360 / n + half_width)
+        out += (f'  <path d="M{c} {c} L{f(c + c * math.cos(a0))} {f(c + c * math.sin(a0))} '
+                f'L{f(c + c * math.cos(a1))} {f(c + c * math.sin(a1))} Z" fill="{fill}" opacity="{opacity}"/>\n')
+    return out
+
+
 def shine():
     """Rays behind the level-up badge."""
     S = 512
     c = S / 2
-    body = ""
-    for i in range(16):
-        a0, a1 = math.radians(i * 22.5 - 5), math.radians(i * 22.5 + 5)
-        body += (f'  <path d="M{c} {c} L{f(c + c * math.cos(a0))} {f(c + c * math.sin(a0))} '
-                 f'L{f(c + c * math.cos(a1))} {f(c + c * math.sin(a1))} Z" fill="#fff3b0" opacity="0.55"/>\n')
+    body = ray_fan(c, "#fff3b0", 0.55)
     defs = (f'    <radialGradient id="core" gradientUnits="userSpaceOnUse" cx="{c}" cy="{c}" r="{c}">\n'
             '      <stop offset="0" stop-color="#fff7c8" stop-opacity="1"/>\n'
             '      <stop offset="0.35" stop-color="#ffe48a" stop-opacity="0.5"/>\n'

@@ -48,6 +48,15 @@ def plank(name, caption, pos, amin, comps, size=(440, 128)):
                                           {"type": "Button"}] + comps,
             "children": [{"name": "Label", "components": [stretch((-40, -20)), text(caption, 50, color=CREAM, wrap=False, bestFit=True, minSize=24), outline()]}]}
 
+def ad_plank(name, caption, pos, ad_type, icon, sound, size=(440, 128)):
+    """A plank that asks for a rewarded video: the offer's icon (with its film badge) and caption."""
+    w, h = size
+    return {"name": name, "components": [rt(pos, size), img("ui_button", ray=True), {"type": "Button"},
+                                         {"type": "AdButton", "adType": ad_type, "offerSound": sound}],
+            "children": [{"name": "Icon", "components": [rt((-w / 2 + 24 + h * 0.4, 0), (h * 0.8, h * 0.8)), img(icon, preserveAspect=True)]},
+                         {"name": "Label", "components": [stretch((-h - 40, -20), (h / 2, 0)),
+                                                          text(caption, 50, color=CREAM, wrap=False, bestFit=True, minSize=24), outline()]}]}
+
 def round_icon(name, icon, pos, amin, comps, size=(120, 120)):
     return {"name": name, "components": [rt(pos, size, amin), img("ui_button_round", ray=True), {"type": "Button"}] + comps,
             "children": [{"name": "Icon", "components": [stretch((-44, -44)), img(icon, preserveAspect=True)]}]}
@@ -117,7 +126,7 @@ table_children = [
                   label("Label", "0", 52, (26, 0), (160, 90), color="#ffe7a0", wrap=False)]},
     plank("Close", "Close", (0, -200), (0.5, 0.5), [window_button(2, False)], (420, 110)),
     {"name": "DoubleStar", "active": False, "components": [rt((480, -200), (440, 110))],
-     "children": [plank("Button", "Double stars", (0, 0), (0.5, 0.5), [{"type": "AdButton", "adType": 3}])]},
+     "children": [ad_plank("Button", "Double stars", (0, 0), 3, "ad_icon_double", "AdOfferDouble")]},
     {"template": "ChallengeResults", "name": "Challenges"},  # the strip under the table (challenge_layout.py)
 ]
 refs = data_refs("Killed", "Damage")
@@ -313,7 +322,7 @@ ui = {
             {"name": "ChallengeCompleted", "components": [rt((0, 120), (900, 170), (0.5, 1)), img("ui_red_banner"),
                                                            {"type": "Floating", "floatTime": 0.6, "isConstant": True, "constantDirection": [0, -330], "bumpY": -30}],
              "children": [label("Label", "Challenge completed", 44, (0, 8), (600, 90), wrap=False, bestFit=True, minSize=24)]},
-            plank("OneMoreChance", "One more chance", (0, -140), (0.5, 0.5), [{"type": "AdButton", "adType": 1}], (520, 140)),
+            ad_plank("OneMoreChance", "One more chance", (0, -140), 1, "ad_icon_chance", "AdOfferChance", (600, 140)),
         ]},
         {"name": "MainMenu", "components": [stretch()], "children": [
             {"name": "Title", "components": [rt((0, -560), (1050, 390), (0.5, 1)), img("ui_title")],
