@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int kBomberIndex = 6, kBomberID = 10;
-constexpr int kPourerIndex = 7, kPourerID = 7;
+constexpr int kBomberIndex = 8, kBomberID = 10;
+constexpr int kPourerIndex = 9, kPourerID = 7;
 
 std::vector<std::string> Args(const std::string& dataDir, const char* seed) {
     // The camera holds still, so viewport fractions keep their world places.
