@@ -267,4 +267,5 @@ void Enemy_stealth::DumpState(nlohmann::json& out) const {
     out["isImmortal"] = isImmortal;
     out["hasAttacked"] = hasAttacked;
     out["minBreakingVelocity"] = minBreakingVelocity;
+    out["attackRange"] = attackRange;
 }
