@@ -203,6 +203,59 @@ INSTANTIATE_TEST_SUITE_P(Smash, StealthNinja,
                          testing::Values(Smash{"WhileInvisible", true}, Smash{"WhileVisible", false}),
                          [](const testing::TestParamInfo<Smash>& i) { return std::string(i.param.name); });
 
+struct Cycle {
+    const char* name;
+    bool fullDifficulty;
+    /// Seconds from its first frame until it counts as invisible (visible, then the fade out), how
+    /// long it counts so (invisible, then the fade back in), and the breaking speed before the
+    /// factor timeFactor + 1.
+    double untilHidden, hidden;
+    float minBreakingVelocity;
+};
+
+class StealthCycle : public testing::TestWithParam<Cycle> {};
+
+TEST_P(StealthCycle, TheFadeAndTheGripFollowTheDifficulty) {
+    const Cycle& c = GetParam();
+    const std::vector<std::string> args = Args(FreshDir(std::string("stealth-cycle-") + c.name));
+    const UiPoint start = MenuButton(args, kStartButton);
+    // Far above the stabber's reach, so that it only chases while it fades.
+    const std::string script = "wait " + std::to_string(kMenuShown) +
+                               "\nset spawn.test Enemy_stealth\nset spawn.only 1\n" + "set spawn.maxtime " +
+                               (c.fullDifficulty ? "1" : "0") + "\n" + HoldStart(start) + "wait 2.05\n" +
+                               Move(0, 120) + Repeat("frames 5\ndump\n", 120);
+    GameRun r = RunGame(args, script);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<nlohmann::json> d = Dumps(r.out);
+    ASSERT_EQ(d.size(), 120u);
+    int born = -1, hidden = -1, shown = -1;
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        const nlohmann::json* e = Find(d[i], "Enemy_stealth");
+        if (!e) continue;
+        if (born < 0) {
+            born = static_cast<int>(i);
+            EXPECT_FLOAT_EQ((*e)["minBreakingVelocity"].get<float>(), c.minBreakingVelocity);
+        }
+        ASSERT_FALSE((*e)["hasAttacked"].get<bool>()) << "it should only chase here";
+        const bool inv = (*e)["isInvisible"].get<bool>();
+        if (hidden < 0 && inv) hidden = static_cast<int>(i);
+        if (hidden >= 0 && shown < 0 && !inv) shown = static_cast<int>(i);
+    }
+    ASSERT_GE(born, 0);
+    ASSERT_GT(hidden, born);
+    ASSERT_GT(shown, hidden);
+    // One dump every 0.1 s, so each stretch is known to a dump either way.
+    EXPECT_NEAR((hidden - born) * 0.1, c.untilHidden, 0.15);
+    EXPECT_NEAR((shown - hidden) * 0.1, c.hidden, 0.15);
+}
+
+// At the run's start: 3.5 s visible, 0.5 s fading out, 0.5 s invisible, 0.5 s fading in, torn off
+// at 100. At full difficulty: 2 s and 2 s, torn off at (100 + 5000) x 2.
+INSTANTIATE_TEST_SUITE_P(Difficulty, StealthCycle,
+                         testing::Values(Cycle{"RunStart", false, 4.0, 1.0, 100},
+                                         Cycle{"FullDifficulty", true, 2.5, 2.5, 5100}),
+                         [](const testing::TestParamInfo<Cycle>& i) { return std::string(i.param.name); });
+
 TEST(StealthRun, TheNobleLancerClimbsThrowsItsLanceOnceThenLeaps) {
     const std::vector<std::string> args = Args(FreshDir("stealth-noble-lancer"));
     GameRun r =
