@@ -7,6 +7,7 @@
 // and type ID.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <numeric>
@@ -102,6 +103,8 @@ struct Release {
     std::string (*action)(float camera, float x, float y);
     /// The body must have come this far left before the stabber lets go (+inf: anywhere).
     float releasedLeftOf;
+    /// How far the body leaves the dead stabber behind (the grip's hinge stays off in death).
+    float leftBehind;
 };
 
 std::string Shake(float camera, float x, float y) {
@@ -143,6 +146,10 @@ TEST_P(StealthRelease, ItLetsGoAndDiesAsThePlayersKill) {
     const nlohmann::json& last = d.back();
     EXPECT_EQ(Kills(last, kStealthID), 1) << "it let go and died";
     EXPECT_EQ(last["gameController"]["killSumByEnemies"], 0) << "a kill by the player";
+    if (const nlohmann::json* corpse = Find(last, "Enemy_stealth"); corpse && c.leftBehind > 0) {
+        const float dx = (*corpse)["position"][0].get<float>() - last["player"]["position"][0].get<float>();
+        EXPECT_GT(std::abs(dx), c.leftBehind) << "the dead body does not hang on";
+    }
     if (c.releasedLeftOf < 1e6f) {
         // Where the body was when it let go: every dump of the drag with it still holding lies
         // right of the scenery, and the last one holding lies near it.
@@ -154,11 +161,12 @@ TEST_P(StealthRelease, ItLetsGoAndDiesAsThePlayersKill) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Finger, StealthRelease,
-                         testing::Values(Release{"ShakenOffByAFastFinger", 0, -40, 48, Shake, 1e9f},
+                         testing::Values(Release{"ShakenOffByAFastFinger", 0, -40, 48, Shake, 1e9f, 50},
                                          // Above the gallery the clinging body hangs at the towers' height:
                                          // dragged into the left tower's top, the platform scrapes it off.
-                                         Release{"DraggedIntoTheTowerTop", -170, -220, 115, DragLeft, -230},
-                                         Release{"LoweredOntoTheGround", 0, -40, 48, Lower, 1e9f}),
+                                         Release{"DraggedIntoTheTowerTop", -170, -220, 115, DragLeft, -230,
+                                                 0},
+                                         Release{"LoweredOntoTheGround", 0, -40, 48, Lower, 1e9f, 0}),
                          [](const testing::TestParamInfo<Release>& i) { return std::string(i.param.name); });
 
 struct Smash {
