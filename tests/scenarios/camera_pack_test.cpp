@@ -19,7 +19,8 @@
 namespace {
 
 std::vector<std::string> Args(const std::string& tag) {
-    return {"--scene", "1", "--seed", "3", "--frame-step", "0.05", "--data-dir", FreshDir(tag)};
+    return {"--scene", "1",          "--seed",      "3",     "--frame-step",
+            "0.05",    "--data-dir", FreshDir(tag), "--set", kTenTypes};
 }
 
 // As a player starts a run: the start button held 2 s once the title has risen, then the finger

@@ -49,6 +49,11 @@ constexpr const char* kQuitYes = "UI/PauseMenu/AreYouSure/Yes";
 constexpr const char* kFootSoldiers = "spawn.types=Enemy_knight,Enemy_lancer,Enemy_axe,Enemy_greatLancer";
 constexpr const char* kMeleeTypes =
     "spawn.types=Enemy_knight,Enemy_lancer,Enemy_axe,Enemy_greatLancer,Enemy_noble,Enemy_jester";
+/// Every type the game had before the stealth types joined, in the spawner's order.
+constexpr const char* kTenTypes =
+    "spawn.types=Enemy_knight,Enemy_lancer,Enemy_axe,Enemy_greatLancer,Enemy_noble,Enemy_jester,Enemy_"
+    "demoltion,"
+    "Enemy_pourer,Enemy_Archer,Enemy_boomerang";
 /// Seconds from launch until the menu's buttons are shown, past the title.
 constexpr double kMenuShown = 6;
 /// Where the menu's button `path` sits once the title has risen, from a probe run with `args`.

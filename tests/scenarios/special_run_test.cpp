@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "core/SaveAndLoad.h"
+#include "run_figures.h"
 #include "run_game.h"
 
 namespace {
 
-constexpr int kBomberIndex = 6, kBomberID = 10;
-constexpr int kPourerIndex = 7, kPourerID = 7;
+constexpr int kBomberIndex = 8, kBomberID = 10;
+constexpr int kPourerIndex = 9, kPourerID = 7;
 
 std::vector<std::string> Args(const std::string& dataDir, const char* seed) {
     // The camera holds still, so viewport fractions keep their world places.
@@ -47,20 +48,10 @@ std::string Start(const std::vector<std::string>& args, int index, float x, floa
            "\nset spawn.only 1\n" + HoldStart(start) + "wait 3\nset camera.hold 0\n" + Move(x, y);
 }
 
-float Damage(const nlohmann::json& d, int id) {
-    return d["player"]["damageTaken"][static_cast<std::size_t>(id)].get<float>();
-}
-float DamageSum(const nlohmann::json& d) {
-    const std::vector<float> v = d["player"]["damageTaken"];
-    return std::accumulate(v.begin(), v.end(), 0.0f);
-}
-int Kills(const nlohmann::json& d, int id) {
-    return d["gameController"]["currentEnemiesKilled"][static_cast<std::size_t>(id)].get<int>();
-}
-int Started(const nlohmann::json& d, const std::string& clip) {
-    const auto& s = d["audio"]["started"];
-    return s.contains(clip) ? s[clip].get<int>() : 0;
-}
+using runfig::Damage;
+using runfig::DamageSum;
+using runfig::Kills;
+using runfig::Started;
 /// The run's own enemy of type `id` (the menu's scenery was sent off when the run began).
 const nlohmann::json* Find(const nlohmann::json& d, int id) {
     for (const auto& e : d["enemies"])
