@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -162,10 +163,54 @@ struct Scene {
     }
 };
 
+// The area of triangle (a, b, c) inside the output, in pixels: only that part is filled.
+double AreaOnScreen(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c, float w, float h) {
+    std::vector<std::pair<float, float>> poly{{a.x, a.y}, {b.x, b.y}, {c.x, c.y}}, next;
+    // Against each edge of the output in turn (x >= 0, x <= w, y >= 0, y <= h).
+    for (int edge = 0; edge < 4; ++edge) {
+        auto inside = [&](std::pair<float, float> p) {
+            const float v = edge < 2 ? p.first : p.second, limit = edge % 2 ? (edge < 2 ? w : h) : 0;
+            return edge % 2 ? v <= limit : v >= limit;
+        };
+        auto cut = [&](std::pair<float, float> p, std::pair<float, float> q) {
+            const float pv = edge < 2 ? p.first : p.second, qv = edge < 2 ? q.first : q.second;
+            const float limit = edge % 2 ? (edge < 2 ? w : h) : 0, t = (limit - pv) / (qv - pv);
+            return std::pair<float, float>{p.first + t * (q.first - p.first),
+                                           p.second + t * (q.second - p.second)};
+        };
+        next.clear();
+        for (std::size_t i = 0; i < poly.size(); ++i) {
+            const auto p = poly[i], q = poly[(i + 1) % poly.size()];
+            if (inside(p)) next.push_back(p);
+            if (inside(p) != inside(q)) next.push_back(cut(p, q));
+        }
+        poly.swap(next);
+    }
+    double area = 0;
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+        const auto p = poly[i], q = poly[(i + 1) % poly.size()];
+        area += static_cast<double>(p.first) * q.second - static_cast<double>(q.first) * p.second;
+    }
+    return std::abs(area) * 0.5;
+}
+
+// Fill is what a software GPU pays for: the triangles' area on screen, in screens, and the part
+// of it that blends (reads the pixel under it before writing).
 void ReportFrame(benchmark::State& state, World& world) {
     const RenderFrame& f = Renderer::Of(world).lastFrame();
     state.counters["items"] = static_cast<double>(f.items);
     state.counters["calls"] = static_cast<double>(f.batches.size());
+    double all = 0, blended = 0;
+    const float w = static_cast<float>(f.width), h = static_cast<float>(f.height);
+    for (const RenderBatch& b : f.batches)
+        for (std::uint32_t i = b.firstVertex; i + 2 < b.firstVertex + b.vertexCount; i += 3) {
+            const double area = AreaOnScreen(f.vertices[i], f.vertices[i + 1], f.vertices[i + 2], w, h);
+            all += area;
+            if (!b.opaque) blended += area;
+        }
+    const double screen = std::max(1, f.width * f.height);
+    state.counters["fill"] = all / screen;
+    state.counters["blendFill"] = blended / screen;
 }
 
 // Texture uploads per frame of a window's loop: a page or picture sent again every frame costs
@@ -365,6 +410,12 @@ void BusiestArena(benchmark::State& state) {
     scene.Effects(20);
     scene.Ui(30);
     scene.Warm(6 * 60);
+    // BB_RENDER_SHOT=FILE.png keeps this frame as the window's renderer drew it, to compare the
+    // picture of two builds pixel by pixel (the scene is seeded and steps at a fixed rate).
+    if (const char* shot = std::getenv("BB_RENDER_SHOT")) {
+        std::string error;
+        if (!scene.window->Screenshot(*scene.world, shot, error)) state.SkipWithError(error.c_str());
+    }
     const std::uint64_t uploads = scene.window->drawer().uploads();
     for (auto _ : state) scene.Frame();
     ReportFrame(state, *scene.world);
