@@ -265,6 +265,15 @@ struct WindowScene : Scene {
         world->Draw();
         window->Present();
     }
+    /// A frame of which only the drawing counts: events and the world's tick run untimed.
+    void DrawnFrame(benchmark::State& state) {
+        state.PauseTiming();
+        window->PumpEvents(*world);
+        world->Tick(1.0 / 60);
+        state.ResumeTiming();
+        world->Draw();
+        window->Present();
+    }
 };
 
 void Window(benchmark::State& state) {
@@ -284,7 +293,7 @@ void SpritesOnly(benchmark::State& state) {
     if (!scene.Open(state)) return;
     scene.Sprites(static_cast<int>(state.range(0)), 20);
     scene.Warm();
-    for (auto _ : state) scene.Frame();
+    for (auto _ : state) scene.DrawnFrame(state);
     ReportFrame(state, *scene.world);
     state.SetLabel(scene.window->rendererName());
 }
@@ -335,16 +344,21 @@ void Raw(benchmark::State& state) {
     std::vector<SDL_Vertex> v(quads.size() * 6);
     const float dt = 1.0f / 60;
     for (auto _ : state) {
+        // The tick, untimed as in SpritesOnly: events and the moves.
+        state.PauseTiming();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
         }
-        SDL_Vertex* out = v.data();
         for (Quad& q : quads) {
             q.x += q.vx * dt;
             q.y += q.vy * dt;
             if (std::abs(q.x) > 118) q.vx = -q.vx;
             if (std::abs(q.y) > 58) q.vy = -q.vy;
             q.angle += q.spin * dt;
+        }
+        state.ResumeTiming();
+        SDL_Vertex* out = v.data();
+        for (const Quad& q : quads) {
             const Sprite& s = *scene.limbs[static_cast<std::size_t>(q.limb)];
             const Limb& l = limbs[static_cast<std::size_t>(q.limb)];
             const float c = std::cos(q.angle * 0.0174533f), sn = std::sin(q.angle * 0.0174533f);
