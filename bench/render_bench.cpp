@@ -420,6 +420,9 @@ void BusiestArena(benchmark::State& state) {
     }
     WindowScene scene(std::move(game), {0, 45});
     scene.window = scene.world->GetSystem<SdlWindow>();
+    // The game's window waits for the display (under Xvfb too, at 60 Hz): that would time the
+    // display, not the drawing.
+    SDL_RenderSetVSync(scene.window->renderer(), 0);
     scene.Enemies();
     scene.Effects(20);
     scene.Ui(30);
