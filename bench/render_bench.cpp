@@ -12,7 +12,23 @@
 //                          their weapons, effects and a UI layer (target: under 8 ms)
 //   Window/BusiestArena    the same crowd in front of the real game scene: the arena's stage,
 //                          the backdrop's parallax layers moving with the scanning camera, the
-//                          HUD (target: under 8 ms)
+//                          HUD (target: under 8 ms); its window draws without vsync, which under
+//                          Xvfb held every frame to 16.4 ms
+//
+// SpritesOnly and Raw time the drawing alone (the tick runs untimed). Counters: calls, items,
+// fill (screens of pixels covered, clipped to the output) and blendFill (the blended part).
+//
+// Measured 2026-12-26 under xvfb-run on the shared 15-core machine at load 10 to 30, so wall
+// times swing 2x between runs; pairs of builds were run alternately (before: whole quads;
+// after: sprites send only the bands of their pictures that show):
+//   BusiestArena fill 3.53 -> 3.16 screens, blended 2.53 -> 2.16 (exact, from the counters).
+//   BusiestArena, llvmpipe on one thread (LP_NUM_THREADS=0), CPU ms, 5 pairs:
+//     before 47.7 / 49.4 / 55.5 / 56.9 / 68.8, after 39.1 / 47.8 / 51.3 / 58.8 / 61.3.
+//   BusiestArena wall ms, default threads, 5 pairs (vsync off): before 18.4 / 19.4 / 31.1 /
+//     31.7 / 38.3, after 14.0 / 21.7 / 28.9 / 30.2 / 38.8.
+//   SpritesOnly/2000 vs Raw/2000, drawing alone, wall ms: 10.9 / 9.56 / 12.5 vs 9.40 / 10.5 /
+//     11.3 at lower load (medians 1.04x), 17.4 vs 8.39 in one pair at load 30; one thread,
+//     CPU: 50.8 vs 41.1 (1.24x, one pair).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
