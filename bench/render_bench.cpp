@@ -12,12 +12,29 @@
 //                          their weapons, effects and a UI layer (target: under 8 ms)
 //   Window/BusiestArena    the same crowd in front of the real game scene: the arena's stage,
 //                          the backdrop's parallax layers moving with the scanning camera, the
-//                          HUD (target: under 8 ms)
+//                          HUD (target: under 8 ms); its window draws without vsync, which under
+//                          Xvfb held every frame to 16.4 ms
+//
+// SpritesOnly and Raw time the drawing alone (the tick runs untimed). Counters: calls, items,
+// fill (screens of pixels covered, clipped to the output) and blendFill (the blended part).
+//
+// Measured 2026-12-26 under xvfb-run on the shared 15-core machine at load 10 to 30, so wall
+// times swing 2x between runs; pairs of builds were run alternately (before: whole quads;
+// after: sprites send only the bands of their pictures that show):
+//   BusiestArena fill 3.53 -> 3.16 screens, blended 2.53 -> 2.16 (exact, from the counters).
+//   BusiestArena, llvmpipe on one thread (LP_NUM_THREADS=0), CPU ms, 5 pairs:
+//     before 47.7 / 49.4 / 55.5 / 56.9 / 68.8, after 39.1 / 47.8 / 51.3 / 58.8 / 61.3.
+//   BusiestArena wall ms, default threads, 5 pairs (vsync off): before 18.4 / 19.4 / 31.1 /
+//     31.7 / 38.3, after 14.0 / 21.7 / 28.9 / 30.2 / 38.8.
+//   SpritesOnly/2000 vs Raw/2000, drawing alone, wall ms: 10.9 / 9.56 / 12.5 vs 9.40 / 10.5 /
+//     11.3 at lower load (medians 1.04x), 17.4 vs 8.39 in one pair at load 30; one thread,
+//     CPU: 50.8 vs 41.1 (1.24x, one pair).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -162,10 +179,54 @@ struct Scene {
     }
 };
 
+// The area of triangle (a, b, c) inside the output, in pixels: only that part is filled.
+double AreaOnScreen(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c, float w, float h) {
+    std::vector<std::pair<float, float>> poly{{a.x, a.y}, {b.x, b.y}, {c.x, c.y}}, next;
+    // Against each edge of the output in turn (x >= 0, x <= w, y >= 0, y <= h).
+    for (int edge = 0; edge < 4; ++edge) {
+        auto inside = [&](std::pair<float, float> p) {
+            const float v = edge < 2 ? p.first : p.second, limit = edge % 2 ? (edge < 2 ? w : h) : 0;
+            return edge % 2 ? v <= limit : v >= limit;
+        };
+        auto cut = [&](std::pair<float, float> p, std::pair<float, float> q) {
+            const float pv = edge < 2 ? p.first : p.second, qv = edge < 2 ? q.first : q.second;
+            const float limit = edge % 2 ? (edge < 2 ? w : h) : 0, t = (limit - pv) / (qv - pv);
+            return std::pair<float, float>{p.first + t * (q.first - p.first),
+                                           p.second + t * (q.second - p.second)};
+        };
+        next.clear();
+        for (std::size_t i = 0; i < poly.size(); ++i) {
+            const auto p = poly[i], q = poly[(i + 1) % poly.size()];
+            if (inside(p)) next.push_back(p);
+            if (inside(p) != inside(q)) next.push_back(cut(p, q));
+        }
+        poly.swap(next);
+    }
+    double area = 0;
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+        const auto p = poly[i], q = poly[(i + 1) % poly.size()];
+        area += static_cast<double>(p.first) * q.second - static_cast<double>(q.first) * p.second;
+    }
+    return std::abs(area) * 0.5;
+}
+
+// Fill is what a software GPU pays for: the triangles' area on screen, in screens, and the part
+// of it that blends (reads the pixel under it before writing).
 void ReportFrame(benchmark::State& state, World& world) {
     const RenderFrame& f = Renderer::Of(world).lastFrame();
     state.counters["items"] = static_cast<double>(f.items);
     state.counters["calls"] = static_cast<double>(f.batches.size());
+    double all = 0, blended = 0;
+    const float w = static_cast<float>(f.width), h = static_cast<float>(f.height);
+    for (const RenderBatch& b : f.batches)
+        for (std::uint32_t i = b.firstVertex; i + 2 < b.firstVertex + b.vertexCount; i += 3) {
+            const double area = AreaOnScreen(f.vertices[i], f.vertices[i + 1], f.vertices[i + 2], w, h);
+            all += area;
+            if (!b.opaque) blended += area;
+        }
+    const double screen = std::max(1, f.width * f.height);
+    state.counters["fill"] = all / screen;
+    state.counters["blendFill"] = blended / screen;
 }
 
 // Texture uploads per frame of a window's loop: a page or picture sent again every frame costs
@@ -220,6 +281,15 @@ struct WindowScene : Scene {
         world->Draw();
         window->Present();
     }
+    /// A frame of which only the drawing counts: events and the world's tick run untimed.
+    void DrawnFrame(benchmark::State& state) {
+        state.PauseTiming();
+        window->PumpEvents(*world);
+        world->Tick(1.0 / 60);
+        state.ResumeTiming();
+        world->Draw();
+        window->Present();
+    }
 };
 
 void Window(benchmark::State& state) {
@@ -239,7 +309,7 @@ void SpritesOnly(benchmark::State& state) {
     if (!scene.Open(state)) return;
     scene.Sprites(static_cast<int>(state.range(0)), 20);
     scene.Warm();
-    for (auto _ : state) scene.Frame();
+    for (auto _ : state) scene.DrawnFrame(state);
     ReportFrame(state, *scene.world);
     state.SetLabel(scene.window->rendererName());
 }
@@ -290,16 +360,21 @@ void Raw(benchmark::State& state) {
     std::vector<SDL_Vertex> v(quads.size() * 6);
     const float dt = 1.0f / 60;
     for (auto _ : state) {
+        // The tick, untimed as in SpritesOnly: events and the moves.
+        state.PauseTiming();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
         }
-        SDL_Vertex* out = v.data();
         for (Quad& q : quads) {
             q.x += q.vx * dt;
             q.y += q.vy * dt;
             if (std::abs(q.x) > 118) q.vx = -q.vx;
             if (std::abs(q.y) > 58) q.vy = -q.vy;
             q.angle += q.spin * dt;
+        }
+        state.ResumeTiming();
+        SDL_Vertex* out = v.data();
+        for (const Quad& q : quads) {
             const Sprite& s = *scene.limbs[static_cast<std::size_t>(q.limb)];
             const Limb& l = limbs[static_cast<std::size_t>(q.limb)];
             const float c = std::cos(q.angle * 0.0174533f), sn = std::sin(q.angle * 0.0174533f);
@@ -361,10 +436,19 @@ void BusiestArena(benchmark::State& state) {
     }
     WindowScene scene(std::move(game), {0, 45});
     scene.window = scene.world->GetSystem<SdlWindow>();
+    // The game's window waits for the display (under Xvfb too, at 60 Hz): that would time the
+    // display, not the drawing.
+    SDL_RenderSetVSync(scene.window->renderer(), 0);
     scene.Enemies();
     scene.Effects(20);
     scene.Ui(30);
     scene.Warm(6 * 60);
+    // BB_RENDER_SHOT=FILE.png keeps this frame as the window's renderer drew it, to compare the
+    // picture of two builds pixel by pixel (the scene is seeded and steps at a fixed rate).
+    if (const char* shot = std::getenv("BB_RENDER_SHOT")) {
+        std::string error;
+        if (!scene.window->Screenshot(*scene.world, shot, error)) state.SkipWithError(error.c_str());
+    }
     const std::uint64_t uploads = scene.window->drawer().uploads();
     for (auto _ : state) scene.Frame();
     ReportFrame(state, *scene.world);

@@ -54,6 +54,10 @@ public:
     /// Draws the frame (clear, bars, picture, batches); presenting is the backend's business.
     virtual void Render(const RenderFrame& frame) = 0;
     virtual bool DrawsEveryFrame() const = 0;
+    /// True when sprites should send only the bands of their pictures that show (a GPU that
+    /// fills pixels in software gains). A software rasteriser that blits rectangle pairs scales
+    /// each band on its own, which moves edges by a pixel: it gets whole quads.
+    virtual bool DrawsVisibleBands() const { return false; }
 };
 
 class Renderer : public System {
@@ -64,6 +68,8 @@ public:
     void SetDevice(RenderDevice* device) { device_ = device; }
     RenderDevice* device() const { return device_; }
     SpriteAtlas& atlas() { return atlas_; }
+    /// See RenderDevice::DrawsVisibleBands.
+    bool drawsVisibleBands() const { return device_ && device_->DrawsVisibleBands(); }
 
     /// Starts a frame of `width` x `height` output pixels: sets the camera's view for it and
     /// collects what every drawable submits into `out`.

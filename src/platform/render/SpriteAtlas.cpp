@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/Log.h"
+#include "platform/render/AlphaScan.h"
 #include "platform/render/Sprite.h"
 
 namespace eng {
@@ -71,7 +72,7 @@ Vec2 SpriteAtlas::WhiteUv() const {
 
 void SpriteAtlas::SetRegion(Entry& e) {
     if (e.page < 0) {
-        e.region = {e.own.get(), {0, 0}, {1, 1}, e.w, e.h};
+        e.region = {e.own.get(), {0, 0}, {1, 1}, e.w, e.h, e.bands};
         return;
     }
     const float p = kPageSize;
@@ -80,7 +81,8 @@ void SpriteAtlas::SetRegion(Entry& e) {
                 {x / p, 1.0f - (y + e.h) / p},
                 {(x + e.w) / p, 1.0f - y / p},
                 e.w,
-                e.h};
+                e.h,
+                e.bands};
 }
 
 void SpriteAtlas::Blit(Page& page, const Entry& e, const Image& pixels) {
@@ -112,6 +114,11 @@ bool SpriteAtlas::PlaceOnPages(Entry& e) {
 bool SpriteAtlas::Insert(Entry& e, const Image& pixels) {
     e.w = pixels.width;
     e.h = pixels.height;
+    e.bands.clear();
+    const float w = static_cast<float>(e.w), h = static_cast<float>(e.h);
+    for (const AlphaBand& b : VisibleBands(pixels))
+        e.bands.push_back({{static_cast<float>(b.rect.x0) / w, static_cast<float>(h - b.rect.y1) / h},
+                           {static_cast<float>(b.rect.x1) / w, static_cast<float>(h - b.rect.y0) / h}});
     bool placed = false;
     if (e.w + 2 * kGutter <= kPageSize && e.h + 2 * kGutter <= kPageSize) {
         placed = PlaceOnPages(e);

@@ -10,6 +10,7 @@
 // stay valid until NextFrame, so regions handed out earlier in the frame can still be drawn.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -20,11 +21,19 @@ namespace eng {
 
 class Sprite;
 
+/// A part of a raster that holds visible pixels, as fractions of it (0..1 from the bottom left).
+struct SpriteBand {
+    Vec2 lo, hi;
+};
+
 /// Where a raster sits: its image and the uv rectangle (uv0 bottom left, uv1 top right, v up).
 struct SpriteRegion {
     const Image* image = nullptr;
     Vec2 uv0, uv1;
     int width = 0, height = 0;  // raster pixels
+    /// Drawing these parts of the rectangle alone gives the same picture as drawing all of it
+    /// (empty: nothing shows). Valid while the region is.
+    std::span<const SpriteBand> bands;
     explicit operator bool() const { return image != nullptr; }
 };
 
@@ -85,6 +94,7 @@ private:
         int x = 0, y = 0, w = 0, h = 0;
         std::unique_ptr<Image> own;
         std::uint32_t lastUsed = 0;
+        std::vector<SpriteBand> bands;
         SpriteRegion region;
     };
 

@@ -106,11 +106,42 @@ void SpriteRenderer::Submit(DrawList& list, const Camera* camera) {
     const float ph = m.c1.xy().Length() * sz.y * view.pixelsPerUnit;
     const SpriteRegion region = renderer_->atlas().Get(*sprite, pw, ph);
     if (!region) return;
-    Vec2 uv0 = region.uv0, uv1 = region.uv1;
-    if (flipX) std::swap(uv0.x, uv1.x);
-    if (flipY) std::swap(uv0.y, uv1.y);
-    list.AddQuad(region.image, DrawSpace::World, sortingLayer, sortingOrder, c, uv0, uv1,
-                 color * materialColor);
+    if (!renderer_->drawsVisibleBands()) {
+        Vec2 uv0 = region.uv0, uv1 = region.uv1;
+        if (flipX) std::swap(uv0.x, uv1.x);
+        if (flipY) std::swap(uv0.y, uv1.y);
+        list.AddQuad(region.image, DrawSpace::World, sortingLayer, sortingOrder, c, uv0, uv1,
+                     color * materialColor);
+        return;
+    }
+    // Only the bands of the picture that show. Every corner comes from the same lattice over the
+    // sprite's rectangle, so a whole band ends exactly on the rectangle's own corners.
+    const Vec2 o = c[0], ax = c[1] - c[0], ay = c[3] - c[0];
+    const Color tint = color * materialColor;
+    auto lerp = [](float a, float b, float t) { return t == 0 ? a : t == 1 ? b : a + (b - a) * t; };
+    auto vertex = [&](float rx, float ry) {  // raster fractions, 0..1 from the bottom left
+        const float qx = flipX ? 1 - rx : rx, qy = flipY ? 1 - ry : ry;
+        const Vec2 p = qx == 0   ? (qy == 0   ? c[0]
+                                    : qy == 1 ? c[3]
+                                              : o + ay * qy)
+                       : qx == 1 ? (qy == 0   ? c[1]
+                                    : qy == 1 ? c[2]
+                                              : c[1] + ay * qy)
+                                 : (qy == 0   ? o + ax * qx
+                                    : qy == 1 ? c[3] + ax * qx
+                                              : o + ax * qx + ay * qy);
+        return DrawVertex{
+            p, {lerp(region.uv0.x, region.uv1.x, rx), lerp(region.uv0.y, region.uv1.y, ry)}, tint};
+    };
+    bands_.clear();
+    for (const SpriteBand& b : region.bands) {
+        const DrawVertex v0 = vertex(b.lo.x, b.lo.y), v1 = vertex(b.hi.x, b.lo.y),
+                         v2 = vertex(b.hi.x, b.hi.y), v3 = vertex(b.lo.x, b.hi.y);
+        bands_.insert(bands_.end(), {v0, v1, v2, v0, v2, v3});
+    }
+    if (!bands_.empty())
+        list.AddTriangles(region.image, DrawSpace::World, sortingLayer, sortingOrder, bands_.data(),
+                          bands_.size());
 }
 
 }  // namespace eng

@@ -54,6 +54,7 @@ public:
 private:
     void SubmitGradient(DrawList& list, const Vec2 corners[4]) const;
     Renderer* renderer_ = nullptr;
+    std::vector<DrawVertex> bands_;  // this frame's triangles, kept for their memory
 };
 
 }  // namespace eng

@@ -25,6 +25,7 @@ public:
     void OutputSize(int& width, int& height) override;
     void Render(const RenderFrame& frame) override;
     bool DrawsEveryFrame() const override { return everyFrame_; }
+    bool DrawsVisibleBands() const override { return !software_; }
 
     std::size_t textureCount() const { return textures_.size(); }
     std::uint64_t uploads() const { return uploads_; }
