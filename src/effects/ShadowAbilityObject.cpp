@@ -11,13 +11,6 @@
 
 namespace {
 const bool kRegistered = eng::RegisterComponent<ShadowAbilityObject>("ShadowAbilityObject");
-
-// The gallery's shape may sit on a child of the tagged object.
-bool IsPlatform(eng::Collider& other) {
-    if (other.object().CompareTag("Platform")) return true;
-    eng::RigidBody2D* body = other.attachedRigidbody();
-    return body && body->object().CompareTag("Platform");
-}
 }  // namespace
 
 void ShadowAbilityObject::Settings(eng::SettingsVisitor& s) {
@@ -74,7 +67,7 @@ eng::Routine ShadowAbilityObject::Movement() {
 
 void ShadowAbilityObject::OnTriggerEnter(eng::Collider& other) {
     // On its way up it passes through the gallery and the tower tops untouched.
-    if (!hasTurnedBack || !IsPlatform(other)) return;
+    if (!hasTurnedBack || !other.CompareTagOrBody("Platform")) return;
     Explode();
 }
 

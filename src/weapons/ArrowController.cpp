@@ -113,7 +113,7 @@ void ArrowController::PlayerHit() {
 }
 
 void ArrowController::OnTriggerExit(eng::Collider& other) {
-    if (!IsTagged(other, "LevelBoundary")) return;
+    if (!other.CompareTagOrBody("LevelBoundary")) return;
     if (isNoble || !canAttack || ricochetAbility == kFan) return;
     // A contact ended by a change of body type is no way out: the arrow's shape is still inside.
     if (col && other.OverlapPoint(transform().TransformPoint({col->offset().x, col->offset().y, 0}).xy()))

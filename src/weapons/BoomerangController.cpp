@@ -97,7 +97,7 @@ eng::Routine BoomerangController::TurnBack() {
 }
 
 void BoomerangController::OnTriggerEnter(eng::Collider& other) {
-    if (IsTagged(other, "Player")) {
+    if (other.CompareTagOrBody("Player")) {
         if (canAttack) {
             if (audioCont && impactSound) audioCont->PlaySound(impactSound);
             canAttack = false;

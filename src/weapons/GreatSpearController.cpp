@@ -4,6 +4,7 @@
 #include "enemies/Enemy_greatLancer.h"
 #include "platform/Object.h"
 #include "platform/World.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody2D.h"
 #include "player/PlayerController.h"
 
@@ -22,7 +23,7 @@ void GreatSpearController::Awake() {
 }
 
 void GreatSpearController::OnTriggerEnter(eng::Collider& other) {
-    if (!IsTagged(other, "Player") || hasAttacked || !canAttack) return;
+    if (!other.CompareTagOrBody("Player") || hasAttacked || !canAttack) return;
     if (audioCont && impactSound) audioCont->PlaySound(impactSound);
     hasAttacked = true;
     if (rig) rig->SetVelocity({0, 0});

@@ -156,5 +156,5 @@ void LeadController::OnDestroy() {
 }
 
 void LeadController::OnTriggerStay(eng::Collider& other) {
-    if (playerCont && IsTagged(other, "Player")) playerCont->TriggerBurn(ID);
+    if (playerCont && other.CompareTagOrBody("Player")) playerCont->TriggerBurn(ID);
 }

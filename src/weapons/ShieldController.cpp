@@ -23,12 +23,6 @@ eng::RigidBody2D* BodyOf(eng::Collider& c) {
     return c.object().GetComponent<eng::RigidBody2D>();
 }
 
-bool IsPlayer(eng::Collider& c) {
-    if (c.object().CompareTag("Player")) return true;
-    eng::RigidBody2D* b = c.attachedRigidbody();
-    return b && b->object().CompareTag("Player");
-}
-
 }  // namespace
 
 void ShieldController::Settings(eng::SettingsVisitor& s) {
@@ -52,7 +46,7 @@ void ShieldController::Awake() {
 }
 
 void ShieldController::OnTriggerEnter(eng::Collider& other) {
-    if (isImmortal || life <= 0 || !IsPlayer(other)) return;
+    if (isImmortal || life <= 0 || !other.CompareTagOrBody("Player")) return;
     if (audioCont && hitSound) audioCont->PlaySound(hitSound);
 
     eng::RigidBody2D* body = BodyOf(other);

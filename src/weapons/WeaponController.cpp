@@ -24,12 +24,6 @@ const bool kRegistered = eng::RegisterComponent<WeaponController>("WeaponControl
 
 }  // namespace
 
-bool WeaponController::IsTagged(eng::Collider& other, std::string_view tag) {
-    if (other.object().CompareTag(tag)) return true;
-    eng::RigidBody2D* body = other.attachedRigidbody();
-    return body && body->object().CompareTag(tag);
-}
-
 void WeaponController::Settings(eng::SettingsVisitor& s) {
     GadgetController::Settings(s);
     s("damage", damage);
@@ -123,7 +117,7 @@ void WeaponController::StickToPlayer() {
 }
 
 void WeaponController::OnTriggerEnter(eng::Collider& other) {
-    if (IsTagged(other, "Player")) {
+    if (other.CompareTagOrBody("Player")) {
         if (canAttack) PlayerHit();
         return;
     }
@@ -144,7 +138,8 @@ void WeaponController::OnTriggerEnter(eng::Collider& other) {
 }
 
 void WeaponController::OnCollisionEnter(const eng::Collision& collision) {
-    if (collision.otherCollider && IsTagged(*collision.otherCollider, "Player") && canAttack) PlayerHit();
+    if (collision.otherCollider && collision.otherCollider->CompareTagOrBody("Player") && canAttack)
+        PlayerHit();
 }
 
 void WeaponController::SetTrailsEmitting(bool emitting) {

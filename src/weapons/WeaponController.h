@@ -75,8 +75,6 @@ public:
     void Settings(eng::SettingsVisitor& s) override;
 
 protected:
-    /// The collider's own object or, for a shape on a child, the object of the body it moves with.
-    static bool IsTagged(eng::Collider& other, std::string_view tag);
     /// Starts or stops every trail inside the weapon.
     void SetTrailsEmitting(bool emitting);
 };

@@ -57,6 +57,12 @@ RigidBody2D* Collider::attachedRigidbody() const {
     return state_->holder ? state_->holder->rb : nullptr;
 }
 
+bool Collider::CompareTagOrBody(std::string_view tag) const {
+    if (object().CompareTag(tag)) return true;
+    const RigidBody2D* body = attachedRigidbody();
+    return body && body->object().CompareTag(tag);
+}
+
 bool Collider::OverlapPoint(Vec2 p) const {
     const b2Vec2 m = ToMetres(p);
     for (b2Fixture* f : state_->fixtures)

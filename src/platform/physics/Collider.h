@@ -33,6 +33,9 @@ public:
 
     /// The body this collider moves with, nullptr when static or not in the physics world.
     RigidBody2D* attachedRigidbody() const;
+    /// True when this collider's object or the object of the body it moves with carries `tag`:
+    /// a compound body's shapes sit on children that keep their own tags.
+    bool CompareTagOrBody(std::string_view tag) const;
     /// True while the collider has shapes in the physics world.
     bool inPhysics() const { return state_->serial != 0; }
     /// True when the world point lies inside one of its shapes (edges contain nothing).
