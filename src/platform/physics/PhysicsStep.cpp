@@ -569,7 +569,9 @@ void PhysicsWorld::WriteBody(phys::Body& b, float inherited) {
         // Adding turns in degrees to an angle that goes back to radians gathers rounding: now and
         // then (every 32nd write of a body) the angle is set to what gives the world matrix
         // exactly, so that working the world matrix out again from the local values agrees.
-        if (((pass_ + static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&b) >> 6)) & 31u) == 0) {
+        // Staggered by the order bodies were made in, never by where they sit in memory: that
+        // changes from run to run, and a seeded run must repeat itself bit for bit.
+        if (((pass_ + b.phase) & 31u) == 0) {
             const Affine own = Affine::TRS(local, Quat::Euler(e), t.localScale());
             const Affine again = parent ? parent->transform().LocalToWorld() * own : own;
             const Vec2 d = phys::Pose2::Of(again).direction(), want = phys::Pose2::Of(w).direction();

@@ -265,6 +265,7 @@ private:
     bool forcesPending_ = false;  // a force was added since the last step (Box2D keeps them until cleared)
     b2Body* ground_ = nullptr;
     std::uint32_t nextSerial_ = 1;
+    std::uint32_t nextBodyPhase_ = 0;  // Body::phase of the next body
     int lastSubSteps_ = 1;
     bool lastContinuous_ = false;
     bool debug_ = false;
