@@ -13,6 +13,25 @@
 // after a second one. The bot keeps the body alive (full life again after every hit: a volley of arrows can
 // take half a life in one frame) so the stream runs its whole length; everything else is the game as a
 // player meets it.
+//
+// A seeded run repeats itself: `state_digest` (a hash of the driver's dump at the end) and the
+// kills are the same in every run of one build. `cpu_*_ms` is the main thread's own CPU time per
+// frame (CLOCK_THREAD_CPUTIME_ID), the figure to read on a shared machine. To find where two
+// runs part: `--trace=FILE --trace-every=N` writes the dump every N frames; `--slow=FILE` notes
+// what happened in each frame over 1 ms of CPU; `--run-seconds=N` shortens the run.
+//
+// Measured 26 Dec 2026, release, `taskset -c 12..14`, five other engineers building (spread in
+// brackets). Before: the build before the write-back stagger and dormancy changes.
+//
+//                                   before                  after
+//   stream run, kills (same seed)   332 340 340 346 351     354 354 | 335 335  (two builds)
+//   stream run, cpu p99 ms          1.54-2.88 (5 runs)      1.21-1.67 (4 runs; 2.9 on a busy core)
+//   crowd 20/s idle, 300 living     mean 14.3, p99 35.4     mean 4.0, p99 9.2 (cpu 8.8)
+//   crowd 20/s idle, 350 living     mean 15.0, p99 29.4     mean 6.2, p99 13.1
+//   crowd 12/s idle, 200 living     mean 13.6, p99 31.3     mean 2.8, p99 13.2 (cpu 2.0, 5.1)
+// Slow frames of the stream run are nearly all frames with 3 Box2D sub-steps (the finger's body
+// is a fast bullet) and some 400 awake bodies; in crowds the cost follows the awake ragdolls and
+// the living limbs near them more than the number of living enemies.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
