@@ -307,7 +307,8 @@ void PhysicsWorld::SyncBodiesToObjects(float dt) {
     }
     measure_ = {};
     fast_.clear();
-    MapDynamicBodies(dt);
+    cellsMapped_ = false;
+    mapStep_ = dt;
     phys::Body* lastStale = nullptr;
     for (std::size_t i = 0, n = bodies_.size(); i < n; ++i) {
         if (i + 2 * kAhead < n) Prefetch(bodies_[i + 2 * kAhead].get());
@@ -428,9 +429,13 @@ void PhysicsWorld::MapDynamicBodies(float dt) {
     }
 }
 
-bool PhysicsWorld::NearDynamic(const phys::Body& b, b2Vec2 at) const {
+bool PhysicsWorld::NearDynamic(const phys::Body& b, b2Vec2 at) {
     const std::uint32_t reach = Reach(b.layers);
     if (!(reach & dynamicLayers_)) return false;
+    if (!cellsMapped_) {
+        MapDynamicBodies(mapStep_);
+        cellsMapped_ = true;
+    }
     const float r = b.radius + kNearMargin;
     auto cellX = [](float x) {
         return std::clamp(static_cast<int>((x - kMapLeft) / kCellSize), 0, kCellsX - 1);

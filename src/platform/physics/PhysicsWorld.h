@@ -206,7 +206,7 @@ private:
     void MapDynamicBodies(float dt);
     /// True when a dynamic shape on a layer that b collides with could come near b, at `at`
     /// (metres), in this step: then it must be in the broad phase.
-    bool NearDynamic(const phys::Body& b, b2Vec2 at) const;
+    bool NearDynamic(const phys::Body& b, b2Vec2 at);
     /// Takes a kinematic body out of Box2D's broad phase, or puts it back.
     void SetDormant(phys::Body& b, bool dormant);
     /// The step for a quiet dormant body (no Box2D); false when it needs the whole sync instead.
@@ -257,6 +257,8 @@ private:
     static constexpr float kCellSize = 2.0f;                       // metres
     static constexpr float kMapLeft = -40.0f, kMapBottom = -8.0f;  // metres
     std::array<std::uint32_t, kCellsX * kCellsY> dynamicCells_{};
+    bool cellsMapped_ = false;  // made on the step's first question (a world of ragdolls asks none)
+    float mapStep_ = 0;         // the step's length, for MapDynamicBodies
     std::vector<std::unique_ptr<phys::Body>> bodies_;
     std::vector<HingeJoint2D*> pendingJoints_;
     std::vector<phys::Body*> fast_;  // scratch for the sub-step choice
