@@ -24,9 +24,9 @@
 // brackets). Before: the build before the write-back stagger and dormancy changes.
 //
 //                                   before                  after
-//   stream run, kills (same seed)   332 340 340 346 351     354 354 | 335 335  (two builds)
-//   stream run, cpu p99 ms          1.54-2.88 (5 runs)      1.21-1.67 (4 runs; 2.9 on a busy core)
-//   crowd 20/s idle, 300 living     mean 14.3, p99 35.4     mean 4.0, p99 9.2 (cpu 8.8)
+//   stream run, kills (same seed)   332 340 340 346 351     316 316 (and equal digests)
+//   stream run, cpu p99 ms          1.54-2.88 (5 runs)      1.21-1.67 (6 runs; 2.9 on a busy core)
+//   crowd 20/s idle, 300 living     mean 14.3, p99 35.4     mean 4.0, p99 9.2-12.4 (cpu 8.8-8.9)
 //   crowd 20/s idle, 350 living     mean 15.0, p99 29.4     mean 6.2, p99 13.1
 //   crowd 12/s idle, 200 living     mean 13.6, p99 31.3     mean 2.8, p99 13.2 (cpu 2.0, 5.1)
 // Slow frames of the stream run are nearly all frames with 3 Box2D sub-steps (the finger's body
