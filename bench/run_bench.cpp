@@ -13,6 +13,25 @@
 // after a second one. The bot keeps the body alive (full life again after every hit: a volley of arrows can
 // take half a life in one frame) so the stream runs its whole length; everything else is the game as a
 // player meets it.
+//
+// A seeded run repeats itself: `state_digest` (a hash of the driver's dump at the end) and the
+// kills are the same in every run of one build. `cpu_*_ms` is the main thread's own CPU time per
+// frame (CLOCK_THREAD_CPUTIME_ID), the figure to read on a shared machine. To find where two
+// runs part: `--trace=FILE --trace-every=N` writes the dump every N frames; `--slow=FILE` notes
+// what happened in each frame over 1 ms of CPU; `--run-seconds=N` shortens the run.
+//
+// Measured 26 Dec 2026, release, `taskset -c 12..14`, five other engineers building (spread in
+// brackets). Before: the build before the write-back stagger and dormancy changes.
+//
+//                                   before                  after
+//   stream run, kills (same seed)   332 340 340 346 351     316 316 (and equal digests)
+//   stream run, cpu p99 ms          1.54-2.88 (5 runs)      1.21-1.67 (6 runs; 2.9 on a busy core)
+//   crowd 20/s idle, 300 living     mean 14.3, p99 35.4     mean 4.0, p99 9.2-12.4 (cpu 8.8-8.9)
+//   crowd 20/s idle, 350 living     mean 15.0, p99 29.4     mean 6.2, p99 13.1
+//   crowd 12/s idle, 200 living     mean 13.6, p99 31.3     mean 2.8, p99 13.2 (cpu 2.0, 5.1)
+// Slow frames of the stream run are nearly all frames with 3 Box2D sub-steps (the finger's body
+// is a fast bullet) and some 400 awake bodies; in crowds the cost follows the awake ragdolls and
+// the living limbs near them more than the number of living enemies.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -26,6 +45,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,6 +65,32 @@
 #include "player/PlayerController.h"
 
 namespace {
+
+struct CrowdOptions {
+    double rate = 0;  // extra enemies per second; 0: no crowd run
+    bool chase = false;
+    double seconds = 150;
+    std::string trace;        // the run's state once a second, to find where two runs part
+    double runSeconds = 300;  // length of the stream run (and of the second one)
+    int traceEvery = 60;      // frames between two trace lines
+    std::string slow;         // what happened in each frame over 1 ms of CPU, to see what spikes
+} gCrowd;
+
+// The driver's whole dump as one number: two runs that end alike give the same.
+std::uint64_t StateDigest(eng::World& world) {
+    nlohmann::json out;
+    world.Dump(out);
+    const std::string text = out.dump();
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 double HeapInUseMiB() {
     struct mallinfo2 m = mallinfo2();
@@ -157,21 +203,41 @@ void BM_FiveMinuteRun(benchmark::State& state) {
         ChaseBot bot(*world);
         GameController* gc = world->FindObjectOfType<GameController>();
 
-        const int frames = static_cast<int>(5 * 60 / dt);
-        std::vector<double> ms;
+        const int frames = static_cast<int>(gCrowd.runSeconds / dt);
+        std::vector<double> ms, cpu;
         ms.reserve(frames);
+        cpu.reserve(frames);
         std::size_t peakBodies = 0, peakArchers = 0, peakThrowers = 0;
         int slowestFrame = 0;
         std::set<std::string> typesSeen;  // which enemy types the stream brought
         double rssMinute1 = 0, rssMinute5 = 0, heapMinute1 = 0;
         auto& physics = eng::PhysicsWorld::Of(*world);
+        std::FILE* trace = gCrowd.trace.empty() ? nullptr : std::fopen(gCrowd.trace.c_str(), "w");
+        if (trace) world->ApplyTestSetting("physics.debug", "1");  // every body in the trace
+        std::FILE* slow = gCrowd.slow.empty() ? nullptr : std::fopen(gCrowd.slow.c_str(), "w");
+        auto* spawner = world->FindObjectOfType<SpawnController>();
         auto start = std::chrono::steady_clock::now();
         for (int f = 0; f < frames; ++f) {
             bot.Frame(dt);
+            const int kills0 = gc->killSum, made0 = spawner ? spawner->streamCount : 0;
+            const std::size_t bodies0 = physics.bodyCount();
+            const double c0 = ThreadCpuMs();
             auto t0 = std::chrono::steady_clock::now();
             world->Tick(dt);
             auto t1 = std::chrono::steady_clock::now();
+            cpu.push_back(ThreadCpuMs() - c0);
+            if (slow && cpu.back() > 1.0)
+                std::fprintf(
+                    slow, "%d cpu=%.3f kills+%d made+%d bodies%+d bodies=%zu awake=%zu contin=%d sub=%d\n", f,
+                    cpu.back(), gc->killSum - kills0, (spawner ? spawner->streamCount : 0) - made0,
+                    static_cast<int>(physics.bodyCount()) - static_cast<int>(bodies0), physics.bodyCount(),
+                    physics.awakeBodyCount(), physics.lastStepContinuous() ? 1 : 0, physics.lastSubSteps());
             ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            if (trace && f % gCrowd.traceEvery == 0) {
+                nlohmann::json d;
+                world->Dump(d);
+                std::fprintf(trace, "%d %s\n", f, d.dump().c_str());
+            }
             if (ms.back() > ms[static_cast<std::size_t>(slowestFrame)]) slowestFrame = f;
             peakBodies = std::max(peakBodies, physics.bodyCount());
             if (f % 30 == 0)
@@ -183,6 +249,8 @@ void BM_FiveMinuteRun(benchmark::State& state) {
             }
             if (f == static_cast<int>(60 / dt)) rssMinute1 = ResidentMiB(), heapMinute1 = HeapInUseMiB();
         }
+        if (trace) std::fclose(trace);
+        if (slow) std::fclose(slow);
         rssMinute5 = ResidentMiB();
         const double heapMinute5 = HeapInUseMiB();
         const std::size_t enemiesAtEnd = world->FindObjectsOfType<EnemyController>().size();
@@ -193,6 +261,12 @@ void BM_FiveMinuteRun(benchmark::State& state) {
         state.counters["p50_ms"] = Percentile(ms, 0.50);
         state.counters["p99_ms"] = Percentile(ms, 0.99);
         state.counters["max_ms"] = Percentile(ms, 1.0);
+        // The main thread's own CPU time per frame: what the game costs when the core is shared.
+        state.counters["cpu_p50_ms"] = Percentile(cpu, 0.50);
+        state.counters["cpu_p99_ms"] = Percentile(cpu, 0.99);
+        state.counters["cpu_max_ms"] = Percentile(cpu, 1.0);
+        // Same seed, same run: the end state's digest is the same in every run of this build.
+        state.counters["state_digest"] = static_cast<double>(StateDigest(*world) >> 12);
         state.counters["peak_bodies"] = static_cast<double>(peakBodies);
         state.counters["kills"] = gc->killSum;
         // Kills by enemy type ID, so the figures show which types the stream brought.
@@ -243,21 +317,10 @@ void BM_FiveMinuteRun(benchmark::State& state) {
     std::error_code ec;
     fs::remove_all(data, ec);
 }
-struct CrowdOptions {
-    double rate = 0;  // extra enemies per second; 0: no crowd run
-    bool chase = false;
-    double seconds = 150;
-} gCrowd;
 
 // Frames grouped by the number of living enemies: bands of +-kBandHalf around multiples of
 // kBandStep.
 constexpr int kBandStep = 25, kBandHalf = 10;
-
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
 
 double Mean(const std::vector<double>& v) {
     double m = 0;
@@ -385,6 +448,14 @@ void ReadCrowdFlags(int& argc, char** argv) {
             gCrowd.chase = std::string(v2) == "chase";
         } else if (const char* v3 = value("--seconds")) {
             gCrowd.seconds = std::atof(v3);
+        } else if (const char* v5 = value("--run-seconds")) {
+            gCrowd.runSeconds = std::atof(v5);
+        } else if (const char* v6 = value("--trace-every")) {
+            gCrowd.traceEvery = std::max(1, std::atoi(v6));
+        } else if (const char* v7 = value("--slow")) {
+            gCrowd.slow = v7;
+        } else if (const char* v4 = value("--trace")) {
+            gCrowd.trace = v4;
         } else {
             argv[out++] = argv[i];
         }

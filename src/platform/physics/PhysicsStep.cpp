@@ -249,7 +249,7 @@ void PhysicsWorld::SyncShapes(phys::Body& b, const phys::Pose2& bodyPose) {
 bool PhysicsWorld::SyncQuiet(phys::Body& b, const phys::Pose2& pose, float inv) {
     // What the whole sync below does for a dormant body at rest, with Box2D's body left where
     // it is (asleep, no speed, no contacts): the pose is kept in restX.. until Settle.
-    if (Reach(b.layers) & dynamicLayers_) return false;  // it could be touched now
+    if (NearDynamic(b, ToMetres({pose.tx, pose.ty}))) return false;  // it could be touched now
     if (pose == b.last) {
         b.followVX = b.followVY = b.followW = 0;
         b.reach2 = 0;
@@ -307,6 +307,8 @@ void PhysicsWorld::SyncBodiesToObjects(float dt) {
     }
     measure_ = {};
     fast_.clear();
+    cellsMapped_ = false;
+    mapStep_ = dt;
     phys::Body* lastStale = nullptr;
     for (std::size_t i = 0, n = bodies_.size(); i < n; ++i) {
         if (i + 2 * kAhead < n) Prefetch(bodies_[i + 2 * kAhead].get());
@@ -339,8 +341,9 @@ void PhysicsWorld::SyncBodiesToObjects(float dt) {
             // from the next step on the body moves by velocity again.
             bool rest = v == b2Vec2_zero && w == 0 && !body->GetContactList() && !body->GetJointList() &&
                         body->IsSleepingAllowed();
-            // Resting, and no dynamic shape on a layer it collides with: out of the broad phase.
-            const bool dormant = rest && !(Reach(b.layers) & dynamicLayers_);
+            // Resting, and no dynamic shape on a layer it collides with anywhere near: out of the
+            // broad phase (a crowd's limbs would otherwise pair with every limb of the crowd).
+            const bool dormant = rest && !NearDynamic(b, ToMetres({pose.tx, pose.ty}));
             if (dormant != b.dormant) SetDormant(b, dormant);
             if (moved) {
                 const b2Vec2 target = ToMetres({pose.tx, pose.ty});
@@ -394,6 +397,60 @@ void PhysicsWorld::SyncBodiesToObjects(float dt) {
     // Moving a body tells Box2D to look for new contacts at the start of its step; one quiet body
     // put in place says it for all of them (as every one of them would have).
     if (lastStale) Settle(*lastStale);
+}
+
+namespace {
+// How far beyond their shapes a dynamic body and a dormant one are looked at: Box2D pairs
+// shapes whose boxes, fattened by 0.1 m and by their motion, overlap; this is well outside that.
+constexpr float kNearMargin = 1.0f;  // metres
+}  // namespace
+
+void PhysicsWorld::MapDynamicBodies(float dt) {
+    dynamicCells_.fill(0);
+    if (!dynamicLayers_) return;
+    auto cellX = [](float x) {
+        return std::clamp(static_cast<int>((x - kMapLeft) / kCellSize), 0, kCellsX - 1);
+    };
+    auto cellY = [](float y) {
+        return std::clamp(static_cast<int>((y - kMapBottom) / kCellSize), 0, kCellsY - 1);
+    };
+    for (auto& p : bodies_) {
+        b2Body* body = p->body;
+        if (body->GetType() != b2_dynamicBody || !p->layers || !body->IsEnabled()) continue;
+        // Where the step starts it (its object, if game code moved it) and all it can travel.
+        const phys::Pose2 pose = phys::Pose2::Of(p->object->transform().LocalToWorld());
+        const b2Vec2 a = ToMetres({pose.tx, pose.ty}), c = body->GetPosition();
+        const float r = p->radius + 2 * body->GetLinearVelocity().Length() * dt + kNearMargin;
+        const int x0 = cellX(std::min(a.x, c.x) - r), x1 = cellX(std::max(a.x, c.x) + r);
+        const int y0 = cellY(std::min(a.y, c.y) - r), y1 = cellY(std::max(a.y, c.y) + r);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                dynamicCells_[static_cast<std::size_t>(y * kCellsX + x)] |= p->layers;
+    }
+}
+
+bool PhysicsWorld::NearDynamic(const phys::Body& b, b2Vec2 at) {
+    const std::uint32_t reach = Reach(b.layers);
+    if (!(reach & dynamicLayers_)) return false;
+    if (!cellsMapped_) {
+        MapDynamicBodies(mapStep_);
+        cellsMapped_ = true;
+    }
+    const float r = b.radius + kNearMargin;
+    auto cellX = [](float x) {
+        return std::clamp(static_cast<int>((x - kMapLeft) / kCellSize), 0, kCellsX - 1);
+    };
+    auto cellY = [](float y) {
+        return std::clamp(static_cast<int>((y - kMapBottom) / kCellSize), 0, kCellsY - 1);
+    };
+    // Box2D's body may still be elsewhere (it is put at `at` in this step): both count.
+    const b2Vec2 c = b.body->GetPosition();
+    const int x0 = cellX(std::min(at.x, c.x) - r), x1 = cellX(std::max(at.x, c.x) + r);
+    const int y0 = cellY(std::min(at.y, c.y) - r), y1 = cellY(std::max(at.y, c.y) + r);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (dynamicCells_[static_cast<std::size_t>(y * kCellsX + x)] & reach) return true;
+    return false;
 }
 
 // ---------------------------------------------------------------- sub-steps and continuous collision
@@ -569,7 +626,9 @@ void PhysicsWorld::WriteBody(phys::Body& b, float inherited) {
         // Adding turns in degrees to an angle that goes back to radians gathers rounding: now and
         // then (every 32nd write of a body) the angle is set to what gives the world matrix
         // exactly, so that working the world matrix out again from the local values agrees.
-        if (((pass_ + static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&b) >> 6)) & 31u) == 0) {
+        // Staggered by the order bodies were made in, never by where they sit in memory: that
+        // changes from run to run, and a seeded run must repeat itself bit for bit.
+        if (((pass_ + b.phase) & 31u) == 0) {
             const Affine own = Affine::TRS(local, Quat::Euler(e), t.localScale());
             const Affine again = parent ? parent->transform().LocalToWorld() * own : own;
             const Vec2 d = phys::Pose2::Of(again).direction(), want = phys::Pose2::Of(w).direction();

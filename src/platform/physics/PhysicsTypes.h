@@ -126,6 +126,7 @@ struct alignas(64) Body {
     bool counted = false;           // its layers are in PhysicsWorld's count of dynamic shapes
     std::vector<Collider*> colliders;
     std::size_t index = 0;          // slot in PhysicsWorld::bodies_
+    std::uint32_t phase = 0;        // the order it was made in: staggers the write-back's re-sync
     std::uint32_t inversePass = 0;  // the pass `inverse` (its object's) was made in
     Affine inverse;
 };

@@ -216,6 +216,7 @@ phys::Body* PhysicsWorld::NewBody(Object& object, RigidBody2D* rb) {
     CountLayers(*b);
     Placed(*b);
     b->index = bodies_.size();
+    b->phase = nextBodyPhase_++;
     bodies_.push_back(std::move(holder));
     if (rb) bodyOn_.emplace(&object, b);
     ++bodyVersion_;

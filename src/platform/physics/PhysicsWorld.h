@@ -39,14 +39,15 @@
 //     being worked out again from them (Transform::SetLocalWithWorld). Sync then takes a pose that
 //     differs from the last write only by rounding as unmoved (PhysicsTypes.h, Pose2::Near).
 //   - dormant kinematic bodies: Box2D only makes contacts where one side is dynamic, so a
-//     kinematic body none of whose layers collides with a layer that any dynamic body has a
-//     shape on can touch nothing, yet its shapes would still cost broad-phase pairs with every
-//     shape near them (a crowd's limbs with each other's). Such a body, if it also rests
-//     (no speed of its own, no joint, no contact), leaves the broad phase (Box2D's disabled
-//     body) and is put where its object is each step; it comes back before the step in which a
-//     dynamic shape appears on a layer it collides with, the layer matrix or its layers change
-//     so that it can touch one, or it gets a joint, a speed or becomes dynamic. Queries still
-//     see its shapes.
+//     kinematic body with no dynamic shape near it on a layer it collides with can touch
+//     nothing, yet its shapes would still cost broad-phase pairs with every shape near them (a
+//     crowd's limbs with each other's, which grows with the square of the crowd). Such a body,
+//     if it also rests (no speed of its own, no joint, no contact), leaves the broad phase
+//     (Box2D's disabled body) and is put where its object is each step; it comes back before
+//     the step in which a dynamic shape on a layer it collides with could come within a metre
+//     of it (MapDynamicBodies notes, in cells of the arena, where each dynamic body can be by
+//     the end of the step), the layer matrix or its layers change so that it can touch one, or
+//     it gets a joint, a speed or becomes dynamic. Queries still see its shapes.
 //   - quiet dormant bodies: one that nothing but the step has touched since it went dormant is
 //     moved in the step's own record of it (PhysicsTypes.h, Body::restX), not in Box2D, whose
 //     body only follows (Settle) when something looks at it: a query, a getter, a change, its
@@ -200,6 +201,12 @@ private:
     void CountDynamic(phys::Body& b, bool counted);
     /// Every layer that a shape on one of `layers` collides with.
     std::uint32_t Reach(std::uint32_t layers) const;
+    /// Notes, cell by cell of the arena, the layers of the dynamic bodies that could reach the
+    /// cell in this step (NearDynamic reads it).
+    void MapDynamicBodies(float dt);
+    /// True when a dynamic shape on a layer that b collides with could come near b, at `at`
+    /// (metres), in this step: then it must be in the broad phase.
+    bool NearDynamic(const phys::Body& b, b2Vec2 at);
     /// Takes a kinematic body out of Box2D's broad phase, or puts it back.
     void SetDormant(phys::Body& b, bool dormant);
     /// The step for a quiet dormant body (no Box2D); false when it needs the whole sync instead.
@@ -244,6 +251,14 @@ private:
     std::array<std::uint32_t, 32> dynamicBodies_{};  // per layer: dynamic bodies with a shape on it
     std::uint32_t dynamicLayers_ = 0;                // bit l: dynamicBodies_[l] > 0
     std::size_t dormantBodies_ = 0;
+    // MapDynamicBodies' cells: bit l of a cell set when a dynamic body with a shape on layer l
+    // could reach it this step. Cells beyond the edges fold into the border ones.
+    static constexpr int kCellsX = 40, kCellsY = 24;
+    static constexpr float kCellSize = 2.0f;                       // metres
+    static constexpr float kMapLeft = -40.0f, kMapBottom = -8.0f;  // metres
+    std::array<std::uint32_t, kCellsX * kCellsY> dynamicCells_{};
+    bool cellsMapped_ = false;  // made on the step's first question (a world of ragdolls asks none)
+    float mapStep_ = 0;         // the step's length, for MapDynamicBodies
     std::vector<std::unique_ptr<phys::Body>> bodies_;
     std::vector<HingeJoint2D*> pendingJoints_;
     std::vector<phys::Body*> fast_;  // scratch for the sub-step choice
@@ -265,6 +280,7 @@ private:
     bool forcesPending_ = false;  // a force was added since the last step (Box2D keeps them until cleared)
     b2Body* ground_ = nullptr;
     std::uint32_t nextSerial_ = 1;
+    std::uint32_t nextBodyPhase_ = 0;  // Body::phase of the next body
     int lastSubSteps_ = 1;
     bool lastContinuous_ = false;
     bool debug_ = false;

@@ -97,6 +97,50 @@ TEST(PhysDormant, ADynamicShapeThatCouldTouchBringsItBackBeforeTheStepItTouches)
     }
 }
 
+TEST(PhysDormant, OnlyLimbsNearADynamicShapeComeBackAndAFastBallHitsAsIfNoneHadLeft) {
+    // A ball on a colliding layer flies at one of a row of limbs, at several speeds up to the
+    // body's swipe (2,000 units/s). The limbs it does not come near stay out of the broad phase;
+    // the one it hits comes back in time: the same enter in the same step, the same bounce, as
+    // in a world where no limb may ever leave (never allowed to sleep).
+    for (float speed : {50.f, 400.f, 2000.f}) {
+        SCOPED_TRACE(speed);
+        struct Run {
+            int enterStep = -1;
+            Vec2 ballVelocity;
+            std::size_t dormantBefore = 0;
+        };
+        auto run = [speed](bool mayLeave) {
+            Scene s;
+            for (int i = 0; i < 8; ++i) {
+                Object* limb = s.Limb({60.0f * static_cast<float>(i), 0});
+                if (!mayLeave) limb->GetComponent<RigidBody2D>()->SetSleepMode(SleepMode2D::Never);
+            }
+            Object* ball = s.Ball({180, 300}, kBall);
+            auto* rb = ball->GetComponent<RigidBody2D>();
+            rb->SetBullet(true);
+            Steps(s.w, 2);
+            Run r;
+            r.dormantBefore = s.phys.dormantBodyCount();
+            rb->SetVelocity({0, -speed});
+            for (int step = 0; step < 400 && r.enterStep < 0; ++step) {
+                Steps(s.w, 1);
+                if (!s.log.empty()) r.enterStep = step;
+            }
+            Steps(s.w, 3);
+            r.ballVelocity = rb->velocity();
+            EXPECT_EQ(s.log.empty() ? "" : s.log.front(), "enter:Limb>Ball");
+            return r;
+        };
+        const Run left = run(true), kept = run(false);
+        EXPECT_EQ(left.dormantBefore, 8u) << "the ball is far from all of them at first";
+        EXPECT_EQ(kept.dormantBefore, 0u);
+        ASSERT_GE(kept.enterStep, 0);
+        EXPECT_EQ(left.enterStep, kept.enterStep);
+        EXPECT_NEAR(left.ballVelocity.x, kept.ballVelocity.x, 1e-3);
+        EXPECT_NEAR(left.ballVelocity.y, kept.ballVelocity.y, 1e-3);
+    }
+}
+
 TEST(PhysDormant, ARagdollLimbMadeDynamicLandsOnTheGroundAndAHeldHandKeepsItsGrip) {
     Scene s;
     s.phys.SetGravity({0, -100});

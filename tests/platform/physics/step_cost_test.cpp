@@ -46,8 +46,9 @@ TEST_F(PhysRestingKinematic, ALimbAnimatedWithNothingNearFollowsAtRestAndStillHi
 }
 
 TEST_F(PhysRestingKinematic, ALimbMovingFastOrWithItsOwnSpeedMovesByVelocity) {
-    // Something it could hit, far off (with nothing dynamic at all it would leave the broad phase).
-    Box(w, "Ball", {0, 500}, {1, 1}, BodyType2D::Dynamic);
+    // Something it could hit, near but not in its way (with nothing dynamic near it would leave
+    // the broad phase).
+    Box(w, "Ball", {0, 12}, {1, 1}, BodyType2D::Dynamic);
     Object* fast = Box(w, "Fast", {0, 0}, {2, 2}, BodyType2D::Kinematic);
     fast->transform().SetPosition({3, 0, 0});  // 150 units/s
     Steps(w, 1);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "physics_test_util.h"
 
@@ -206,6 +208,54 @@ TEST_F(PhysWriteBack, MovingALimbUnderAnotherParentOrGivingTheObjectAboveABodyKe
     ExpectAgree(limb);
     ExpectAgree(a);
     ExpectAgree(b);
+}
+
+// Where the bodies' records happen to sit in memory changes from launch to launch; the poses
+// written back must not. Two worlds build the same spinning chains, the second with blocks of
+// odd sizes allocated between its objects, and every local and world value must agree bit for
+// bit after many steps (the write-back's periodic re-sync once picked its bodies by address).
+TEST(PhysWriteBackRepeat, PosesDoNotDependOnWhereBodiesSitInMemory) {
+    struct Built {
+        std::unique_ptr<World> world = std::make_unique<World>();
+        std::vector<Object*> limbs;
+        std::vector<std::unique_ptr<char[]>> padding;
+    };
+    auto build = [](bool padded) {
+        Built b;
+        PhysicsWorld::Of(*b.world).SetGravity({0, 0});
+        for (int chain = 0; chain < 6; ++chain) {
+            Object* parent = nullptr;
+            for (int link = 0; link < 3; ++link) {
+                if (padded)
+                    b.padding.push_back(
+                        std::make_unique<char[]>(static_cast<std::size_t>(72 + 136 * link + 40 * chain)));
+                const Vec2 at = parent ? Vec2{6, 1} : Vec2{static_cast<float>(chain) * 40, 0};
+                Object* o = Box(*b.world, "L", at, {2, 1}, BodyType2D::Dynamic, true, parent);
+                if (parent) o->transform().SetLocalPosition({at.x, at.y, 0});
+                o->SetLayer(link + 1);
+                auto* rb = o->GetComponent<RigidBody2D>();
+                rb->SetAngularDrag(0);
+                rb->SetAngularVelocity(97.f + 31.f * static_cast<float>(link) -
+                                       13.f * static_cast<float>(chain));
+                b.limbs.push_back(o);
+                parent = o;
+            }
+        }
+        for (int a = 1; a <= 3; ++a)
+            for (int c = 1; c <= 3; ++c) PhysicsWorld::Of(*b.world).IgnoreLayerCollision(a, c);
+        return b;
+    };
+    Built plain = build(false), padded = build(true);
+    Steps(*plain.world, 150);
+    Steps(*padded.world, 150);
+    for (std::size_t i = 0; i < plain.limbs.size(); ++i) {
+        const Transform& a = plain.limbs[i]->transform();
+        const Transform& b = padded.limbs[i]->transform();
+        EXPECT_EQ(a.localEulerAngles().z, b.localEulerAngles().z) << "limb " << i;
+        EXPECT_EQ(a.localPosition().x, b.localPosition().x) << "limb " << i;
+        EXPECT_EQ(a.localPosition().y, b.localPosition().y) << "limb " << i;
+        EXPECT_EQ(a.angle2D(), b.angle2D()) << "limb " << i;
+    }
 }
 
 }  // namespace
