@@ -13,6 +13,7 @@
 
 namespace eng {
 struct AudioClip;
+class Collider;
 class Animator;
 class RigidBody2D;
 }  // namespace eng
@@ -83,6 +84,10 @@ public:
 
     /// Replaces the base contact handling: the ground, walls during a grip, the player.
     void OnCollisionEnter(const eng::Collision& collision) override;
+    /// A clinging body dragged into a side wall's face lets go.
+    void OnTriggerEnter(eng::Collider& other) override;
+    /// A leap still passing through a floor grips once it is through.
+    void OnCollisionStay(const eng::Collision& collision) override;
     void OnAnimationEvent(std::string_view name) override;
     void DumpState(nlohmann::json& out) const override;
     void Settings(eng::SettingsVisitor& s) override;
@@ -111,4 +116,8 @@ protected:
 private:
     /// A missed leap back on a floor: chase again after a pause.
     void Land();
+    /// Starts the grip when the leap touches the player clear of every floor.
+    void TryHoldOn();
+    /// True while the root's box overlaps a collider tagged "Platform".
+    bool InsidePlatform();
 };
