@@ -94,7 +94,9 @@ public:
 
     /// One stab: the player loses `damage`, charged to this type.
     void HurtPlayer();
-    /// Animation event: faces right.
+    /// Animation event: faces right. None of the stealth clips calls it: they never turn the body
+    /// round, and the flag must follow the root's half turn (Turn) or the clinging body's aim
+    /// (RotateTowards) and the chase's turns would mirror the wrong way.
     void ToRight() { toLeft = false; }
 
     /// The player speed that ends a grip.
