@@ -13,8 +13,11 @@
 #include "platform/World.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/HingeJoint2D.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody2D.h"
 #include "player/PlayerController.h"
 #include "progression/ChallengeController.h"
@@ -168,9 +171,43 @@ void Enemy_stealth::OnCollisionEnter(const eng::Collision& collision) {
     if (!other.CompareTag("Player")) return;
     if (collision.otherBody && collision.otherBody->speed() > minPushingForce && !isImmortal && !isHit) {
         PlayerCollision(Direction(collision.otherBody));
-    } else if (hasAttacked && !connected && !isHit) {
-        StartRoutine(HoldOn());
+    } else {
+        TryHoldOn();
     }
+}
+
+void Enemy_stealth::OnTriggerEnter(eng::Collider& other) {
+    // The side walls' openings (the gate, the gallery's way in) let the runners through, and a
+    // clinging body hangs at the gate's height; the wall's face still scrapes it off.
+    if (connected && other.object().CompareTag("Wall")) collided = true;
+}
+
+void Enemy_stealth::OnCollisionStay(const eng::Collision& collision) {
+    // A leap from the gallery meets the body while still passing down through the floor; the
+    // grip takes hold once it is through, if it still touches him.
+    if (collision.other && collision.other->CompareTag("Player")) TryHoldOn();
+}
+
+void Enemy_stealth::TryHoldOn() {
+    if (!hasAttacked || !canConnect || connected || isHit) return;
+    // The grip's layer meets the floors: taken inside one, the floor would scrape it off at once.
+    if (InsidePlatform()) return;
+    StartRoutine(HoldOn());
+}
+
+bool Enemy_stealth::InsidePlatform() {
+    const auto* box = object().GetComponent<eng::BoxCollider2D>();
+    if (!box) return false;
+    // The upright leaper's box, sampled by circles of its half width from foot to head.
+    const eng::Vec2 size = box->size();
+    const float r = size.x / 2;
+    const eng::Vec2 centre = transform().position().xy() + box->offset();
+    eng::PhysicsWorld& physics = eng::PhysicsWorld::Of(world());
+    for (float dy = -(size.y / 2 - r); dy <= size.y / 2 - r + 1e-3f; dy += r)
+        for (eng::Collider* c :
+             physics.OverlapCircleAll({centre.x, centre.y + dy}, r, eng::kAllLayers, false))
+            if (c->object().CompareTag("Platform")) return true;
+    return false;
 }
 
 eng::Routine Enemy_stealth::HoldOn() {

@@ -13,6 +13,7 @@
 
 namespace eng {
 struct AudioClip;
+class Collider;
 class Animator;
 class RigidBody2D;
 }  // namespace eng
@@ -83,13 +84,19 @@ public:
 
     /// Replaces the base contact handling: the ground, walls during a grip, the player.
     void OnCollisionEnter(const eng::Collision& collision) override;
+    /// A clinging body dragged into a side wall's face lets go.
+    void OnTriggerEnter(eng::Collider& other) override;
+    /// A leap still passing through a floor grips once it is through.
+    void OnCollisionStay(const eng::Collision& collision) override;
     void OnAnimationEvent(std::string_view name) override;
     void DumpState(nlohmann::json& out) const override;
     void Settings(eng::SettingsVisitor& s) override;
 
     /// One stab: the player loses `damage`, charged to this type.
     void HurtPlayer();
-    /// Animation event: faces right.
+    /// Animation event: faces right. None of the stealth clips calls it: they never turn the body
+    /// round, and the flag must follow the root's half turn (Turn) or the clinging body's aim
+    /// (RotateTowards) and the chase's turns would mirror the wrong way.
     void ToRight() { toLeft = false; }
 
     /// The player speed that ends a grip.
@@ -111,4 +118,8 @@ protected:
 private:
     /// A missed leap back on a floor: chase again after a pause.
     void Land();
+    /// Starts the grip when the leap touches the player clear of every floor.
+    void TryHoldOn();
+    /// True while the root's box overlaps a collider tagged "Platform".
+    bool InsidePlatform();
 };

@@ -1,7 +1,8 @@
 // The hidden stabber and the noble lancer end to end, with the real binary and the spawner's test
 // mode, each run started at the real start button: the stabber leaps on the body, clings and
-// stabs (life lost charged to its type); a fast finger shakes it off, and dragging it slowly
-// against the scenery scrapes it off, both a kill by the player; smashed while invisible it counts
+// stabs (life lost charged to its type), and so does the noble lancer leaping down from the
+// gallery; a fast finger shakes it off, and dragging it slowly against the scenery (a tower top,
+// the ground, the side wall) scrapes it off, all a kill by the player; smashed while invisible it counts
 // for the board, smashed while visible it does not; the noble lancer climbs, throws its lance once
 // and then leaps. And the whole roster: every type of the game spawned alone carries its own name
 // and type ID.
@@ -64,19 +65,41 @@ int FirstGrip(const std::vector<nlohmann::json>& d, const std::string& type = "E
     return -1;
 }
 
-TEST(StealthRun, TheStabberLeapsOnTheBodyClingsAndStabsChargedToItsType) {
-    const std::vector<std::string> args = Args(FreshDir("stealth-cling"));
+struct Cling {
+    const char* name;
+    const char* type;
+    int dumps;
+    /// The leap starts from the gallery, above the body.
+    bool fromGallery;
+};
+
+class StealthCling : public testing::TestWithParam<Cling> {};
+
+TEST_P(StealthCling, ItLeapsOnTheBodyClingsAndStabsChargedToItsType) {
+    const Cling& c = GetParam();
+    const std::vector<std::string> args = Args(FreshDir(std::string("stealth-cling-") + c.name));
     // The body hangs under the gallery, high enough that the clinging body clears the ground.
-    GameRun r = RunGame(args, Start(args, "Enemy_stealth", 0, -40, 48) + Repeat("wait 0.25\ndump\n", 90));
+    GameRun r = RunGame(args, Start(args, c.type, 0, -40, 48) + Repeat("wait 0.25\ndump\n", c.dumps));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<nlohmann::json> d = Dumps(r.out);
-    ASSERT_EQ(d.size(), 90u);
-    const int grip = FirstGrip(d);
-    ASSERT_GE(grip, 0) << "it never took hold";
-    EXPECT_FLOAT_EQ(DamageSum(d[static_cast<std::size_t>(grip) - 1]), 0) << "nothing hurts before the grip";
+    ASSERT_EQ(d.size(), static_cast<std::size_t>(c.dumps));
+    const int grip = FirstGrip(d, c.type);
+    ASSERT_GT(grip, 0) << "it never took hold";
+    const nlohmann::json& before = d[static_cast<std::size_t>(grip) - 1];
+    if (c.fromGallery) {
+        // The last dump before the leap: it stood on the gallery, above the body.
+        float leapY = -1e9f;
+        for (int i = 0; i < grip; ++i)
+            if (const nlohmann::json* e = Find(d[static_cast<std::size_t>(i)], c.type);
+                e && !(*e)["hasAttacked"].get<bool>())
+                leapY = (*e)["position"][1];
+        EXPECT_GT(leapY, 59) << "it leapt from the gallery";
+    } else {
+        EXPECT_FLOAT_EQ(DamageSum(before), 0) << "nothing hurts before the grip";
+    }
     int held = 0;
     for (std::size_t i = static_cast<std::size_t>(grip); i < d.size(); ++i) {
-        const nlohmann::json* e = Find(d[i], "Enemy_stealth");
+        const nlohmann::json* e = Find(d[i], c.type);
         ASSERT_NE(e, nullptr);
         EXPECT_TRUE((*e)["connected"].get<bool>()) << "a still body never shakes it off (dump " << i << ")";
         EXPECT_TRUE((*e)["isImmortal"].get<bool>()) << "and cannot kill it while it clings";
@@ -85,16 +108,24 @@ TEST(StealthRun, TheStabberLeapsOnTheBodyClingsAndStabsChargedToItsType) {
     }
     EXPECT_GE(held, 20);
     const nlohmann::json& last = d.back();
-    const int stabs = Started(last, "StealthStab");
+    const int stabs = Started(last, "StealthStab") - Started(before, "StealthStab");
     // A stab every 0.6 s of the hand's clip, for as long as it holds on.
     EXPECT_GE(stabs, held / 4);
     EXPECT_LE(stabs, held / 2 + 1);
     // Each stab takes 75 % to 125 % of its 2.
-    EXPECT_GE(Damage(last, kStealthID), 1.5f * static_cast<float>(stabs));
-    EXPECT_LE(Damage(last, kStealthID), 2.5f * static_cast<float>(stabs));
+    const float stabbed = Damage(last, kStealthID) - Damage(before, kStealthID);
+    EXPECT_GE(stabbed, 1.5f * static_cast<float>(stabs));
+    EXPECT_LE(stabbed, 2.5f * static_cast<float>(stabs));
     EXPECT_FLOAT_EQ(DamageSum(last), Damage(last, kStealthID)) << "charged to the stabber's type alone";
     EXPECT_EQ(Kills(last, kStealthID), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Leap, StealthCling,
+                         testing::Values(Cling{"StabberFromTheGround", "Enemy_stealth", 90, false},
+                                         // Up on the gallery after its throw, it leaps down through the
+                                         // floor at the body below and takes hold once through.
+                                         Cling{"NobleLancerFromTheGallery", "Enemy_nobleLancer", 120, true}),
+                         [](const testing::TestParamInfo<Cling>& i) { return std::string(i.param.name); });
 
 struct Release {
     const char* name;
@@ -160,14 +191,17 @@ TEST_P(StealthRelease, ItLetsGoAndDiesAsThePlayersKill) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Finger, StealthRelease,
-                         testing::Values(Release{"ShakenOffByAFastFinger", 0, -40, 48, Shake, 1e9f, 50},
-                                         // Above the gallery the clinging body hangs at the towers' height:
-                                         // dragged into the left tower's top, the platform scrapes it off.
-                                         Release{"DraggedIntoTheTowerTop", -170, -220, 115, DragLeft, -230,
-                                                 0},
-                                         Release{"LoweredOntoTheGround", 0, -40, 48, Lower, 1e9f, 0}),
-                         [](const testing::TestParamInfo<Release>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Finger, StealthRelease,
+    testing::Values(Release{"ShakenOffByAFastFinger", 0, -40, 48, Shake, 1e9f, 50},
+                    // Above the gallery the clinging body hangs at the towers' height:
+                    // dragged into the left tower's top, the platform scrapes it off.
+                    Release{"DraggedIntoTheTowerTop", -170, -220, 115, DragLeft, -230, 0},
+                    Release{"LoweredOntoTheGround", 0, -40, 48, Lower, 1e9f, 0},
+                    // Under the gallery the clinging body hangs at the side wall's
+                    // height: dragged into it, the wall scrapes it off.
+                    Release{"DraggedIntoTheSideWall", -200, -250, 48, DragLeft, -280, 0}),
+    [](const testing::TestParamInfo<Release>& i) { return std::string(i.param.name); });
 
 struct Smash {
     const char* name;
