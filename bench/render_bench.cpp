@@ -29,6 +29,17 @@
 //   SpritesOnly/2000 vs Raw/2000, drawing alone, wall ms: 10.9 / 9.56 / 12.5 vs 9.40 / 10.5 /
 //     11.3 at lower load (medians 1.04x), 17.4 vs 8.39 in one pair at load 30; one thread,
 //     CPU: 50.8 vs 41.1 (1.24x, one pair).
+// Measured again the same night at load about 20, alternating pairs (before: bands as above;
+// after: the opaque cores of big pictures drawn without blending, UI pictures in bands too):
+//   BusiestArena blendFill 2.24 -> 1.58 screens, fill 3.24 -> 3.13, calls 85 -> 125 (the
+//   counters are of the last frame timed, so they move by about 0.02 with the iteration count).
+//   BusiestArena, llvmpipe on one thread (LP_NUM_THREADS=0), CPU ms, 5 pairs at load 20 to 28:
+//     before 52.6 / 51.4 / 49.5 / 55.7 / 37.2, after 54.8 / 39.4 / 38.0 / 43.5 / 58.3 (medians
+//     51.4 -> 43.5; the load's swing is as large as the gain).
+//   BusiestArena wall ms, default threads, 4 pairs: before 33.2 / 16.9 / 27.5 / 27.1, after
+//     29.3 / 32.3 / 24.4 / 27.6: no difference that this load lets through.
+//   BB_RENDER_SHOT frames before and after: 430 of 1536 x 768 pixels differ, by 1/255 at most
+//     (edges of UI pictures now drawn as several quads).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 

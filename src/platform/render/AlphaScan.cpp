@@ -56,4 +56,70 @@ std::vector<AlphaBand> VisibleBands(const Image& image, int bandRows) {
     return bands;
 }
 
+std::vector<AlphaBand> SplitSolidCores(const Image& image, const std::vector<AlphaBand>& bands, int minArea,
+                                       int sliceRows) {
+    const int w = image.width, h = image.height;
+    if (w <= 0 || h <= 0 || sliceRows <= 0 || image.rgba.size() < static_cast<std::size_t>(w) * h * 4)
+        return bands;
+    std::vector<AlphaBand> out;
+    out.reserve(bands.size());
+    std::vector<char> opaque(static_cast<std::size_t>(w));
+    // A soft piece that continues the one before it (same columns, next rows) extends it.
+    auto soft = [&](PixelRect r, std::size_t from) {
+        if (r.empty()) return;
+        for (std::size_t i = out.size(); i-- > from;) {
+            PixelRect& p = out[i].rect;
+            if (!out[i].solid && p.x0 == r.x0 && p.x1 == r.x1 && p.y1 == r.y0) {
+                p.y1 = r.y1;
+                return;
+            }
+            if (p.y1 <= r.y0 - 1) break;
+        }
+        out.push_back({r, false});
+    };
+    for (const AlphaBand& band : bands) {
+        const PixelRect& r = band.rect;
+        const std::size_t from = out.size();
+        if (band.solid || static_cast<long>(r.x1 - r.x0) * (r.y1 - r.y0) < minArea) {
+            out.push_back(band);
+            continue;
+        }
+        // Slices of a few rows: a soft row at the top of a tall band spoils only its own slice.
+        for (int y0 = r.y0; y0 < r.y1; y0 += sliceRows) {
+            const int y1 = std::min(r.y1, y0 + sliceRows);
+            // Columns opaque in every row a filtered read in the slice reaches (a row beyond
+            // each side; past the picture's edge the edge itself is read).
+            std::fill(opaque.begin(), opaque.end(), 1);
+            for (int y = std::max(0, y0 - 1); y < std::min(h, y1 + 1); ++y) {
+                const std::uint8_t* row = image.rgba.data() + static_cast<std::size_t>(y) * w * 4;
+                for (int x = r.x0; x < r.x1; ++x)
+                    if (row[x * 4 + 3] != 255) opaque[static_cast<std::size_t>(x)] = 0;
+            }
+            // The longest run of such columns, less a column each side for the read's reach
+            // sideways (none at the picture's edge).
+            int best0 = 0, best1 = 0;
+            for (int x = r.x0; x < r.x1;) {
+                if (!opaque[static_cast<std::size_t>(x)]) {
+                    ++x;
+                    continue;
+                }
+                int end = x;
+                while (end < r.x1 && opaque[static_cast<std::size_t>(end)]) ++end;
+                const int c0 = x == 0 ? 0 : x + 1;
+                const int c1 = end == w ? w : end - 1;
+                if (c1 - c0 > best1 - best0) best0 = c0, best1 = c1;
+                x = end;
+            }
+            if (static_cast<long>(best1 - best0) * sliceRows < minArea) {
+                soft({r.x0, y0, r.x1, y1}, from);
+                continue;
+            }
+            soft({r.x0, y0, best0, y1}, from);
+            out.push_back({{best0, y0, best1, y1}, true});
+            soft({best1, y0, r.x1, y1}, from);
+        }
+    }
+    return out;
+}
+
 }  // namespace eng

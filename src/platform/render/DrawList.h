@@ -29,6 +29,7 @@ struct DrawItem {
     std::uint32_t sequence = 0;  // submission order, the last tie-break
     std::uint32_t firstVertex = 0;
     std::uint32_t vertexCount = 0;  // a multiple of 3
+    bool solid = false;             // the image is opaque wherever these triangles read it
 };
 
 class DrawList {
@@ -37,16 +38,17 @@ public:
         items_.clear();
         vertices_.clear();
     }
-    /// Adds triangles (vertexCount a multiple of 3).
+    /// Adds triangles (vertexCount a multiple of 3). `solid`: see DrawItem.
     void AddTriangles(const Image* image, DrawSpace space, int layer, int order, const DrawVertex* v,
-                      std::size_t count) {
+                      std::size_t count, bool solid = false) {
         DrawItem item{image,
                       space,
                       layer,
                       order,
                       static_cast<std::uint32_t>(items_.size()),
                       static_cast<std::uint32_t>(vertices_.size()),
-                      static_cast<std::uint32_t>(count)};
+                      static_cast<std::uint32_t>(count),
+                      solid};
         vertices_.insert(vertices_.end(), v, v + count);
         items_.push_back(item);
     }

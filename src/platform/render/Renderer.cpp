@@ -116,9 +116,22 @@ void Renderer::Build(const DrawList& list, const CameraView* view, Color backgro
             image = last->image;
             useWhite = true;
         }
-        if (!last || last->image != image || last->clipToCamera != isWorld) {
+        // Drawn without blending: flat colour, or a picture's opaque core, with opaque vertices.
+        bool opaque = !image || item.solid;
+        for (std::uint32_t k = 0; k < item.vertexCount && opaque; ++k)
+            opaque = Byte(src[item.firstVertex + k].color.a) == 255;
+        bool join = last && last->image == image && last->clipToCamera == isWorld;
+        if (join && last->opaque != opaque) {
+            // Blending an opaque item changes nothing: flat colour shares a call and blends; a
+            // picture's core is worth a call of its own.
+            if (last->opaque && !last->image)
+                last->opaque = false;
+            else if (last->opaque || item.solid)
+                join = false;
+        }
+        if (!join) {
             out.batches.push_back(
-                {image, isWorld, image == nullptr, static_cast<std::uint32_t>(out.vertices.size()), 0});
+                {image, isWorld, opaque, static_cast<std::uint32_t>(out.vertices.size()), 0});
             last = &out.batches.back();
         }
         const PixelMap& map = isWorld ? worldMap : screenMap;
@@ -134,7 +147,6 @@ void Renderer::Build(const DrawList& list, const CameraView* view, Color backgro
             r.a = Byte(v.color.a);
             r.u = useWhite ? white.x : v.uv.x;
             r.v = 1.0f - (useWhite ? white.y : v.uv.y);
-            last->opaque = last->opaque && r.a == 255;
             out.vertices.push_back(r);
         }
         last->vertexCount += item.vertexCount;

@@ -4,7 +4,8 @@
 // sorting layer, order and submission, maps them to output pixels through the camera, and
 // merges neighbours that use the same image into one batch: one SDL_RenderGeometry call each.
 // Flat-colour items that follow an atlas page join its batch through the page's white texel;
-// flat colour on its own that is opaque all over is drawn without blending.
+// flat colour on its own that is opaque all over, and the opaque cores of pictures (where the tint
+// is opaque), are drawn without blending.
 //
 // The backend gives it a RenderDevice: a window draws every frame, headless only when a
 // screenshot is asked for.
@@ -32,7 +33,7 @@ struct RenderVertex {
 struct RenderBatch {
     const Image* image = nullptr;  // nullptr: flat colour
     bool clipToCamera = false;     // world items stay inside the letterboxed picture
-    bool opaque = false;           // flat colour, every vertex opaque: drawn without blending
+    bool opaque = false;           // flat colour or solid items, every vertex opaque: no blending
     std::uint32_t firstVertex = 0;
     std::uint32_t vertexCount = 0;
 };

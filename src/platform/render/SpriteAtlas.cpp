@@ -116,9 +116,10 @@ bool SpriteAtlas::Insert(Entry& e, const Image& pixels) {
     e.h = pixels.height;
     e.bands.clear();
     const float w = static_cast<float>(e.w), h = static_cast<float>(e.h);
-    for (const AlphaBand& b : VisibleBands(pixels))
+    for (const AlphaBand& b : SplitSolidCores(pixels, VisibleBands(pixels)))
         e.bands.push_back({{static_cast<float>(b.rect.x0) / w, static_cast<float>(h - b.rect.y1) / h},
-                           {static_cast<float>(b.rect.x1) / w, static_cast<float>(h - b.rect.y0) / h}});
+                           {static_cast<float>(b.rect.x1) / w, static_cast<float>(h - b.rect.y0) / h},
+                           b.solid});
     bool placed = false;
     if (e.w + 2 * kGutter <= kPageSize && e.h + 2 * kGutter <= kPageSize) {
         placed = PlaceOnPages(e);

@@ -24,6 +24,7 @@ class Sprite;
 /// A part of a raster that holds visible pixels, as fractions of it (0..1 from the bottom left).
 struct SpriteBand {
     Vec2 lo, hi;
+    bool solid = false;  // opaque wherever filtering reads inside it: may be drawn without blending
 };
 
 /// Where a raster sits: its image and the uv rectangle (uv0 bottom left, uv1 top right, v up).

@@ -133,15 +133,20 @@ void SpriteRenderer::Submit(DrawList& list, const Camera* camera) {
         return DrawVertex{
             p, {lerp(region.uv0.x, region.uv1.x, rx), lerp(region.uv0.y, region.uv1.y, ry)}, tint};
     };
-    bands_.clear();
-    for (const SpriteBand& b : region.bands) {
-        const DrawVertex v0 = vertex(b.lo.x, b.lo.y), v1 = vertex(b.hi.x, b.lo.y),
-                         v2 = vertex(b.hi.x, b.hi.y), v3 = vertex(b.lo.x, b.hi.y);
-        bands_.insert(bands_.end(), {v0, v1, v2, v0, v2, v3});
+    // The opaque cores first, then the soft parts: they do not overlap, so the order between
+    // them changes nothing, and the cores go without blending when the tint is opaque too.
+    for (const bool solid : {true, false}) {
+        bands_.clear();
+        for (const SpriteBand& b : region.bands) {
+            if (b.solid != solid) continue;
+            const DrawVertex v0 = vertex(b.lo.x, b.lo.y), v1 = vertex(b.hi.x, b.lo.y),
+                             v2 = vertex(b.hi.x, b.hi.y), v3 = vertex(b.lo.x, b.hi.y);
+            bands_.insert(bands_.end(), {v0, v1, v2, v0, v2, v3});
+        }
+        if (!bands_.empty())
+            list.AddTriangles(region.image, DrawSpace::World, sortingLayer, sortingOrder, bands_.data(),
+                              bands_.size(), solid);
     }
-    if (!bands_.empty())
-        list.AddTriangles(region.image, DrawSpace::World, sortingLayer, sortingOrder, bands_.data(),
-                          bands_.size());
 }
 
 }  // namespace eng

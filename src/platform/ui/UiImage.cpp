@@ -63,6 +63,22 @@ bool UiImage::BuildMesh(UiDrawContext& ctx, Mesh& mesh) {
         mesh.image = region.image;
         uv0 = region.uv0;
         uv1 = region.uv1;
+        const bool whole = fillMethod == FillMethod::None || fillAmount_ >= 1;
+        if (whole && Renderer::Of(ctx.ui.world()).drawsVisibleBands()) {
+            // Only the parts of the picture that show (a cloud is mostly clear sky), each corner
+            // placed as the whole rectangle's would be, so the pieces meet exactly.
+            auto at = [&](float fx, float fy) {
+                return DrawVertex{{r.x + r.width * fx, r.y + r.height * fy},
+                                  {uv0.x + (uv1.x - uv0.x) * fx, uv0.y + (uv1.y - uv0.y) * fy},
+                                  Color::White()};
+            };
+            for (const SpriteBand& b : region.bands) {
+                const DrawVertex bl = at(b.lo.x, b.lo.y), br = at(b.hi.x, b.lo.y), tr = at(b.hi.x, b.hi.y),
+                                 tl = at(b.lo.x, b.hi.y);
+                mesh.vertices.insert(mesh.vertices.end(), {bl, br, tr, bl, tr, tl});
+            }
+            return true;
+        }
     }
     BuildFill(r, uv0, uv1, {fillMethod, fillOrigin, fillClockwise, fillAmount_}, mesh.vertices);
     return true;

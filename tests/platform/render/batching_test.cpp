@@ -154,6 +154,38 @@ TEST_F(Batching, FlatColourOnItsOwnIsOpaqueOnlyWhereEveryVertexIs) {
     EXPECT_FALSE(frame.batches[2].opaque) << "its second square lets the picture show through";
 }
 
+// A unit square of a picture's opaque core.
+void Core(DrawList& list, const Image* image, int order, Vec2 at, Color color = Color::White()) {
+    const Vec2 c[4] = {at, at + Vec2{1, 0}, at + Vec2{1, 1}, at + Vec2{0, 1}};
+    const DrawVertex v[6] = {{c[0], {0, 0}, color}, {c[1], {1, 0}, color}, {c[2], {1, 1}, color},
+                             {c[0], {0, 0}, color}, {c[2], {1, 1}, color}, {c[3], {0, 1}, color}};
+    list.AddTriangles(image, DrawSpace::World, 0, order, v, 6, true);
+}
+
+TEST_F(Batching, SolidCoresGoUnblendedInTheirPlaceUnlessFaded) {
+    // In draw order: a core, a soft edge of the same picture (never merged into the unblended
+    // call), a second core (not merged into the blending one before it), a faded core (blends).
+    Core(list, &a, 0, {0, 0});
+    Core(list, &a, 1, {1, 0});
+    Square(list, &a, 0, 2, {2, 0});
+    Core(list, &a, 3, {3, 0});
+    Core(list, &a, 4, {4, 0}, {1, 1, 1, 0.5f});
+    Build();
+    ASSERT_EQ(frame.batches.size(), 4u);
+    EXPECT_EQ(Images(), (std::vector<const Image*>(4, &a)));
+    EXPECT_TRUE(frame.batches[0].opaque);
+    EXPECT_EQ(frame.batches[0].vertexCount, 12u);
+    EXPECT_FALSE(frame.batches[1].opaque);
+    EXPECT_TRUE(frame.batches[2].opaque);
+    EXPECT_FALSE(frame.batches[3].opaque) << "a fading sprite lets what is behind show";
+    // The order of the squares on screen is the order they were submitted in.
+    float x = -1e9f;
+    for (const RenderBatch& b : frame.batches) {
+        EXPECT_GT(frame.vertices[b.firstVertex].x, x);
+        x = frame.vertices[b.firstVertex].x;
+    }
+}
+
 TEST_F(Batching, LetterboxedPictureIsTheClipRectangle) {
     view = CameraView::Make({0, 0}, 0, 5, 2, 1920, 1080);
     Renderer::Build(list, &view, Color{}, 1920, 1080, nullptr, frame);

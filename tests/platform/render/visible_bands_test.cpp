@@ -87,6 +87,66 @@ INSTANTIATE_TEST_SUITE_P(
                  [](int x, int y) { return (y < 10 || y > 190) && x > 20 && x < 40 ? 255 : 0; }, 2, 0.1}),
     [](const auto& info) { return info.param.name; });
 
+struct CoreCase {
+    std::string name;
+    int w, h;
+    std::function<std::uint8_t(int, int)> alpha;
+    double minSolidShare;  // of the opaque pixels, the part the cores must cover
+};
+
+class Cores : public ::testing::TestWithParam<CoreCase> {};
+
+TEST_P(Cores, CoverTheBandsExactlyAndReadOnlyOpaquePixels) {
+    const CoreCase& c = GetParam();
+    const Image img = Picture(c.w, c.h, c.alpha);
+    const std::vector<AlphaBand> bands = VisibleBands(img);
+    const std::vector<AlphaBand> split = SplitSolidCores(img, bands, 1024);
+    // Each pixel is in as many pieces as bands: none lost, none drawn twice.
+    long opaque = 0, solid = 0;
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            int inBands = 0, inPieces = 0;
+            bool inSolid = false;
+            for (const AlphaBand& b : bands) inBands += InBand({b}, x, y);
+            for (const AlphaBand& b : split) {
+                const bool in = InBand({b}, x, y);
+                inPieces += in;
+                inSolid = inSolid || (in && b.solid);
+            }
+            ASSERT_EQ(inPieces, inBands) << c.name << ": " << x << "," << y;
+            opaque += c.alpha(x, y) == 255;
+            solid += inSolid;
+            if (!inSolid) continue;
+            // A bilinear read in a solid piece reaches one pixel each way (the edge repeats).
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    ASSERT_EQ(c.alpha(std::clamp(x + dx, 0, c.w - 1), std::clamp(y + dy, 0, c.h - 1)), 255)
+                        << c.name << ": " << x << "," << y;
+        }
+    EXPECT_GE(static_cast<double>(solid), c.minSolidShare * static_cast<double>(opaque)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, Cores,
+    ::testing::Values(
+        CoreCase{"clear", 40, 40, [](int, int) { return 0; }, 0},
+        // Opaque to its edges: all of it is core.
+        CoreCase{"solid", 100, 100, [](int, int) { return 255; }, 1.0},
+        // A soft rim a pixel wide round an opaque middle: one tall band, whose slices at the
+        // soft top and bottom stay soft.
+        CoreCase{"rimmed", 120, 90,
+                 [](int x, int y) { return x == 0 || y == 0 || x == 119 || y == 89 ? 128 : 255; }, 0.7},
+        // Hills: the slope's bands keep their soft top rows and the edge of the slope.
+        CoreCase{"hills", 400, 120, [](int x, int y) { return y > 60 + x / 10 ? 255 : 0; }, 0.5},
+        // Almost opaque is not opaque: blending 254 differs from overwriting.
+        CoreCase{"nearly", 100, 100, [](int, int) { return 254; }, 0},
+        // Too small to be worth a call of its own.
+        CoreCase{"small", 30, 30, [](int, int) { return 255; }, 0},
+        // A hole in the middle splits no band in two; the cores stay off it.
+        CoreCase{"holed", 200, 100,
+                 [](int x, int y) { return x > 90 && x < 110 && y > 40 && y < 60 ? 0 : 255; }, 0.6}),
+    [](const auto& info) { return info.param.name; });
+
 // A device that asks for bands, drawing nothing.
 struct BandDevice : RenderDevice {
     void OutputSize(int& w, int& h) override { w = 1920, h = 960; }

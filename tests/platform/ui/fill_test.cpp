@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/render/Sprite.h"
 #include "platform/ui/FillGeometry.h"
 #include "ui_fixture.h"
 
@@ -268,6 +269,54 @@ TEST_F(ImageDrawing, AnOutlineDrawsFourShiftedCopiesUnderneath) {
     outline->SetEnabled(true);
     star->GetComponent<UiImage>()->color.a = 0;  // invisible: nothing at all, outline included
     EXPECT_TRUE(Draw().empty());
+}
+
+// A device that asks for the bands of pictures that show, drawing nothing.
+struct BandDevice : RenderDevice {
+    void OutputSize(int& w, int& h) override { w = 1920, h = 1080; }
+    void Render(const RenderFrame&) override {}
+    bool DrawsEveryFrame() const override { return false; }
+    bool DrawsVisibleBands() const override { return true; }
+};
+
+TEST_F(ImageDrawing, APictureSendsOnlyWhatShowsUnlessPartlyFilled) {
+    SetWindow(1920, 1080);
+    BandDevice device;
+    Renderer::Of(world).SetDevice(&device);
+    std::string err;
+    // Paint on the left quarter only, as a cloud in a wide clear picture.
+    const auto picture =
+        Sprite::FromSvg("left",
+                        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"100\">"
+                        "<rect x=\"0\" y=\"0\" width=\"100\" height=\"100\" fill=\"#804020\"/></svg>",
+                        err);
+    ASSERT_TRUE(picture) << err;
+    Object* canvas = MakeCanvas("Canvas");
+    Object* cloud = MakeImage("Cloud", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 200});
+    auto* img = cloud->GetComponent<UiImage>();
+    img->sprite = Asset<Sprite>(picture.get(), "left");
+    auto drawn = Draw();
+    ASSERT_EQ(drawn.size(), 1u);
+    ASSERT_FALSE(drawn[0].vertices.empty());
+    // The rectangle spans x 560..1360; the paint its left quarter (to 760), plus a pixel.
+    const UiRect b = drawn[0].Bounds();
+    EXPECT_FLOAT_EQ(b.xMin(), 560);
+    EXPECT_NEAR(b.xMax(), 760, 3);
+    EXPECT_FLOAT_EQ(b.yMin(), 440);
+    EXPECT_FLOAT_EQ(b.yMax(), 640);
+    // Each corner carries the picture coordinate the whole rectangle would give it there.
+    const SpriteRegion r = Renderer::Of(world).atlas().Get(*picture, 800, 200);
+    for (const DrawVertex& v : drawn[0].vertices) {
+        EXPECT_NEAR(v.uv.x, r.uv0.x + (r.uv1.x - r.uv0.x) * (v.position.x - 560) / 800, 1e-5f);
+        EXPECT_NEAR(v.uv.y, r.uv0.y + (r.uv1.y - r.uv0.y) * (v.position.y - 440) / 200, 1e-5f);
+    }
+    // A bar half filled keeps its own shape: half of the rectangle, paint or not.
+    img->fillMethod = FillMethod::Horizontal;
+    img->SetFillAmount(0.5f);
+    drawn = Draw();
+    ASSERT_EQ(drawn.size(), 1u);
+    ExpectRect(drawn[0].Bounds(), 560, 440, 960, 640);
+    Renderer::Of(world).SetDevice(nullptr);
 }
 
 }  // namespace
