@@ -175,7 +175,9 @@ void ExpectBox2DSound(Scene& s, const char* name) {
         EXPECT_TRUE(Finite(b->GetLinearVelocity()) && std::isfinite(b->GetAngularVelocity())) << name;
         EXPECT_LE(std::fabs(b->GetPosition().x) + std::fabs(b->GetPosition().y), 1e5f) << name;
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-            const b2AABB& box = f->GetAABB(0);
+            // From the shape: a dormant fixture has no broadphase proxy to ask.
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, b->GetTransform(), 0);
             EXPECT_TRUE(Finite(box.lowerBound) && Finite(box.upperBound)) << name;
         }
     }
