@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "audio/AudioController.h"
 #include "core/GameController.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
@@ -31,6 +32,8 @@ void AdController::Awake() {
     adButtons.clear();
     for (AdButton* b : w.FindObjectsOfType<AdButton>(true)) adButtons.emplace_back(b);
     gameCont = w.FindObjectOfType<GameController>(true);
+    audioCont = w.FindObjectOfType<AudioController>(true);
+    audioHeld_ = false;
     rewardedFinished = 0;
     service_ = &eng::AdSystem::Of(w).service();
     service_->SetListener(this);
@@ -69,11 +72,21 @@ void AdController::Awake() {
 }
 
 void AdController::OnDestroy() {
+    if (audioHeld_ && audioCont) audioCont->SetAdShowing(false);
+    audioHeld_ = false;
     if (service_) service_->SetListener(nullptr);
     service_ = nullptr;
 }
 
+void AdController::SyncAudio() {
+    const bool showing = service_ && !service_->showing().empty();
+    if (showing == audioHeld_) return;
+    audioHeld_ = showing;
+    if (audioCont) audioCont->SetAdShowing(showing);
+}
+
 void AdController::Update() {
+    SyncAudio();
     // Readiness can also go (a video on screen, a service that stops answering), so it is
     // looked at every frame rather than only at the ready callback.
     ShowButtons(IsReady(true));
@@ -92,9 +105,11 @@ void AdController::ShowAd(bool isRewarded, int type) {
     if (!service_) return;
     if (!isRewarded) {
         service_->Show(interstitialPlacement);
+        SyncAudio();  // silent from the video's first frame
         return;
     }
     service_->Show(rewardedPlacement);
+    SyncAudio();
     StartRoutine(WaitResult(type));
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ads/AdService.h"
 
 class AdButton;
+class AudioController;
 class GameController;
 
 class AdController : public eng::Component, public eng::AdListener {
@@ -21,6 +22,7 @@ public:
     static constexpr const char* kFailedWarning = "The ad did not finish due to an error.";
 
     eng::Ref<GameController> gameCont;
+    eng::Ref<AudioController> audioCont;
     std::vector<eng::Ref<AdButton>> adButtons;
     /// The ad service's identifier of this game (decimal digits).
     std::string gameId;
@@ -57,6 +59,9 @@ public:
 
 private:
     void ShowButtons(bool shown);
+    /// Tells the audio controller whether a video is on screen, when that changes.
+    void SyncAudio();
+    bool audioHeld_ = false;
     eng::AdService* service_ = nullptr;
     std::string lastPlacement_, lastResult_;
     int failedWarnings_ = 0;

@@ -203,6 +203,16 @@ void AudioController::GameOver() {
     afterRun_ = StartRoutine(WaitToRestrart());
 }
 
+void AudioController::SetAdShowing(bool showing) {
+    isAdShowing = showing;
+    // Muted, not turned down: the volumes keep what the settings and fades made of them, so
+    // nothing the player chose is lost and a muted player stays muted after the video.
+    if (musicSource) musicSource->mute = showing;
+    if (soundSource) soundSource->mute = showing;
+    world().ForEach<SoundSourceController>([showing](SoundSourceController& s) { s.SetAdShowing(showing); },
+                                           true);
+}
+
 void AudioController::OneMoreChance() {
     oneMoreChance = true;
 }
@@ -247,6 +257,9 @@ void AudioController::DumpState(nlohmann::json& a) const {
     a["isStarted"] = isStarted;
     a["isStartAborted"] = isStartAborted;
     a["oneMoreChance"] = oneMoreChance;
+    a["isAdShowing"] = isAdShowing;
+    a["musicMuted"] = musicSource && musicSource->mute;
+    a["soundMuted"] = soundSource && soundSource->mute;
     a["soundVoices"] = soundSource ? soundSource->VoicesByClip() : std::map<std::string, int>{};
     a["menuLooper"] = looper_ && IsRoutineRunning(looper_);
     a["afterRun"] = afterRun_ && IsRoutineRunning(afterRun_);

@@ -56,6 +56,7 @@ public:
     bool isStartAborted = false;  // the player let go before the run started
     bool isStarted = false;       // the last hold-to-play completed
     bool oneMoreChance = false;   // a death was undone by a video
+    bool isAdShowing = false;     // a video ad plays over the game: the game's players are silent
 
     // ---- hooks ----
     void Settings(eng::SettingsVisitor& s) override;
@@ -84,6 +85,9 @@ public:
     void ChangeSpeed(float speed);
     /// A one-more-chance video was watched to its end.
     virtual void OneMoreChance();
+    /// A video ad starts (`showing`) or ends: the game's music and sounds go silent under it and
+    /// come back after, as the mute settings have them.
+    void SetAdShowing(bool showing);
 
     // ---- routines ----
     /// Replays the menu music after a rest, for as long as it is the current piece.

@@ -13,11 +13,16 @@ void SoundSourceController::Awake() {
     source = GetComponent<eng::AudioSource>();
     if (source) onVolume = source->volume;
     if (audioCont && !audioCont->GetIsSoundOn()) SetVolume(false);
+    if (audioCont && audioCont->isAdShowing) SetAdShowing(true);
     StartRoutine(PauseListener());
 }
 
 void SoundSourceController::SetVolume(bool isOn) {
     if (source) source->volume = isOn ? onVolume : 0.0f;
+}
+
+void SoundSourceController::SetAdShowing(bool showing) {
+    if (source) source->mute = showing;
 }
 
 eng::Routine SoundSourceController::PauseListener() {

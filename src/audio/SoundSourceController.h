@@ -27,6 +27,8 @@ public:
 
     /// Sound on: the scene's volume; off: silent.
     void SetVolume(bool isOn);
+    /// Silent while a video ad plays over the game.
+    void SetAdShowing(bool showing);
 
     /// Every frame: pauses the player when game time stands still, resumes it at scale 1 again.
     /// Slow motion neither pauses nor resumes it.

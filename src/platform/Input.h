@@ -50,6 +50,8 @@ public:
     void QueueMouseButton(int button, bool down, Vec2 pos);
     void QueueTouch(int fingerId, Touch::Phase phase, Vec2 pos);
     void QueueBack();
+    /// Something over the game (a video ad) took this frame's back press: the game does not see it.
+    void ConsumeBack() { backDown_ = false; }
     void QueueFocusLost();
     /// The finger as the platform sees it: touches on a phone, the left mouse button elsewhere.
     void QueueFinger(bool down, bool up, Vec2 pos);

@@ -3,12 +3,16 @@
 // more chance, and the companion that mutes and pauses objects' own players.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "audio/AudioController.h"
 #include "audio/SoundSourceController.h"
 #include "enemies/enemy_test_world.h"
 #include "platform/Object.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/Wav.h"
 #include "platform/audio/audio_fixture.h"
 #include "ui/MuteButtonController.h"
 
@@ -203,6 +207,49 @@ TEST_F(Hub, OneMoreChanceWithinTheFirstSecondKeepsTheRunsMusic) {
     EXPECT_FALSE(audio->GetIsSoundOn());
     Frames(w, 20 * 50);
     EXPECT_EQ(Piece(), "Game") << "no game-over music, no menu music";
+}
+
+TEST_F(Hub, AVideoSilencesTheGamesMusicAndEffectsAndTheyComeBackAfter) {
+    audiotest::TempDir dir;
+    const auto file = dir.path / "video.wav";
+    ASSERT_EQ(w.ApplyTestSetting("audio.capture", file.string()), 0);
+    audio->SetMusic(true);
+    SoundSourceController* before = Companion(0.8f);
+    Frames(w, 25);
+    audio->SetAdShowing(true);
+    SoundSourceController* during = Companion(0.6f);
+    audio->PlaySound({&hit, hit.name});
+    Frames(w, 25);
+    for (AudioSource* s : {music, sound, before->source.get(), during->source.get()}) EXPECT_TRUE(s->mute);
+    EXPECT_FLOAT_EQ(music->volume, 1) << "the video must not touch the volumes the settings made";
+    audio->SetAdShowing(false);
+    Frames(w, 25);
+    for (AudioSource* s : {music, sound, before->source.get(), during->source.get()}) EXPECT_FALSE(s->mute);
+    EXPECT_TRUE(music->isPlaying()) << "the music goes on where it was, silently";
+
+    eng::WavData wav;
+    std::string error;
+    ASSERT_TRUE(eng::ReadWav(file, wav, error)) << error;
+    const double tone = 0.5 / std::sqrt(2.0);
+    EXPECT_NEAR(audiotest::Rms(wav.samples, 0.1, 0.45), tone, 0.02);
+    EXPECT_LT(audiotest::Rms(wav.samples, 0.6, 0.95), 0.005) << "the game is heard under the video";
+    EXPECT_NEAR(audiotest::Rms(wav.samples, 1.1, 1.45), tone, 0.02);
+}
+
+TEST_F(Hub, AfterAVideoTheMuteSettingsStandAsThePlayerLeftThem) {
+    for (const MuteCase c : kMuteCases) {
+        SCOPED_TRACE(c.value);
+        SoundSourceController* thing = Companion(0.8f);
+        audio->SetInitialMute(c.value);
+        audio->SetAdShowing(true);
+        Frames(w, 5);
+        audio->SetAdShowing(false);
+        EXPECT_EQ(audio->isMusicOn, c.musicOn);
+        EXPECT_EQ(audio->GetIsSoundOn(), c.soundOn);
+        EXPECT_FLOAT_EQ(music->volume, c.musicOn ? 1 : 0);
+        EXPECT_FLOAT_EQ(sound->volume, c.soundOn ? 1 : 0);
+        EXPECT_FLOAT_EQ(thing->source->volume, c.soundOn ? 0.8f : 0);
+    }
 }
 
 TEST_F(Hub, EffectsPlayOnTheSoundPlayerAtItsSpeed) {

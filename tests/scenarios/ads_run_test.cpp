@@ -325,6 +325,118 @@ INSTANTIATE_TEST_SUITE_P(Endings, AdsInterstitial,
                          ::testing::Values(Ending{"death", false, 6}, Ending{"quit", true, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---------------------------------------------------------------- the back key and the sound under a video
+
+// What a phone's video does with the back key: nothing until its close button shows, then it
+// closes; the window under the video never sees the press. The game's music and sounds are
+// silent under the video and come back after as the player's settings have them.
+struct RewardedBack {
+    const char* name;
+    double watch;       // seconds of the video before the back key
+    bool musicOff;      // the player turned the music off before
+    bool stillShowing;  // the video is still on screen after the key
+};
+
+class AdsRewardedBack : public ::testing::TestWithParam<RewardedBack> {};
+
+TEST_P(AdsRewardedBack, TheBackKeyOnlyClosesAnEndedVideoAndTheWindowUnderItStaysOpen) {
+    const RewardedBack& c = GetParam();
+    Session s(std::string("ads-back-rewarded-") + c.name);
+    const UiPoint challenges = MenuButton(s.args(), kChallengesButton);
+    std::vector<json> d = s.Step(std::string("wait 6\n") + (c.musicOff ? "set audio.mute music\n" : "") +
+                                 TapLine(challenges) + "wait 0.5\ndump\nclick " + kReplaceMedium + "\nwait " +
+                                 std::to_string(c.watch) + "\ndump\nkey back\nwait 0.3\ndump\n");
+    ASSERT_EQ(d.size(), 3u);
+    const json &window = d[0], &playing = d[1], &after = d[2];
+    ASSERT_EQ(window["ui"]["windows"], json::array({"challenges"}));
+    EXPECT_EQ(window["audio"]["isMusicOn"], !c.musicOff);
+    EXPECT_FALSE(window["audio"]["musicMuted"]);
+
+    ASSERT_EQ(playing["ads"]["showing"], "rewardedVideo");
+    EXPECT_TRUE(playing["audio"]["isAdShowing"]);
+    EXPECT_TRUE(playing["audio"]["musicMuted"]) << "the game's music plays under the video";
+    EXPECT_TRUE(playing["audio"]["soundMuted"]);
+    EXPECT_EQ(playing["audio"]["isMusicOn"], !c.musicOff) << "the video changed the player's setting";
+
+    EXPECT_EQ(after["ui"]["windows"], json::array({"challenges"})) << "the back key reached the window";
+    EXPECT_EQ(after["ui"]["backKey"], window["ui"]["backKey"]);
+    const json& before = window["challenges"]["active"];
+    const json& active = after["challenges"]["active"];
+    if (c.stillShowing) {
+        EXPECT_EQ(after["ads"]["showing"], "rewardedVideo");
+        EXPECT_TRUE(after["ads"]["lastResult"].is_null());
+        EXPECT_TRUE(after["audio"]["musicMuted"]);
+        EXPECT_EQ(active[1], before[1]);
+    } else {
+        EXPECT_EQ(after["ads"]["showing"], "");
+        EXPECT_EQ(after["ads"]["lastResult"], (json{{"placement", "rewardedVideo"}, {"result", "finished"}}));
+        EXPECT_NE(active[1]["number"], before[1]["number"]) << "the back key's close pays like the button";
+        EXPECT_FALSE(after["audio"]["isAdShowing"]);
+        EXPECT_FALSE(after["audio"]["musicMuted"]);
+        EXPECT_FALSE(after["audio"]["soundMuted"]);
+        EXPECT_EQ(after["audio"]["isMusicOn"], !c.musicOff);
+        EXPECT_EQ(after["audio"]["musicVolume"], c.musicOff ? 0 : 1) << "a muted player stays muted";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, AdsRewardedBack,
+                         ::testing::Values(RewardedBack{"playing", 5, false, true},
+                                           RewardedBack{"ended", 15.2, false, false},
+                                           RewardedBack{"endedMusicOff", 15.2, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An interstitial's back key is its skip, once the skip button shows; the game-over table
+// under it stays open either way.
+struct InterstitialBack {
+    const char* name;
+    double watch;  // seconds of the video before the back key
+    bool skipped;
+};
+
+class AdsInterstitialBack : public ::testing::TestWithParam<InterstitialBack> {};
+
+TEST_P(AdsInterstitialBack, TheBackKeySkipsOnlyOnceTheSkipButtonShows) {
+    const InterstitialBack& c = GetParam();
+    Session s(std::string("ads-back-interstitial-") + c.name);
+    const UiPoint start = StartButton(s);
+    const int limit = s.Last("wait 6\n")["ads"]["adLimit"];
+    ASSERT_TRUE(limit == 2 || limit == 3);
+    for (int run = 1; run < limit; ++run) {
+        json over = s.Last(RunThenDie(start, 2) + "wait 12\n");
+        s.Step(TapLine(Shown(over, kTableClose)) + "wait 1\n");
+    }
+    // The death that reaches the limit: the video comes 6 s after the run's end.
+    std::vector<json> d = s.Step(RunThenDie(start, 2) + Repeat("wait 0.1\ndump\n", 100));
+    auto video =
+        std::find_if(d.begin(), d.end(), [](const json& x) { return x["ads"]["showing"] == "video"; });
+    ASSERT_NE(video, d.end()) << "no interstitial after run " << limit;
+    EXPECT_TRUE((*video)["audio"]["musicMuted"]);
+    const double played = d.back()["ads"]["service"]["video"]["elapsed"];
+    std::vector<json> e = s.Step("wait " + std::to_string(std::max(0.0, c.watch - played)) +
+                                 "\ndump\nkey back\nwait 0.3\ndump\n");
+    ASSERT_GE(e.size(), 2u);
+    const json &pressed = e[e.size() - 2], &after = e.back();
+    EXPECT_EQ(pressed["ads"]["service"]["video"]["canSkip"], c.skipped);
+    // The table's listener arms while the video plays; the key must leave it armed.
+    const json& under = pressed["ui"];
+    ASSERT_FALSE(under["windows"].empty()) << "the game-over table is meant to lie under the video";
+    EXPECT_EQ(after["ui"]["windows"], under["windows"]) << "the back key reached the table";
+    EXPECT_EQ(after["ui"]["backKey"], under["backKey"]);
+    if (c.skipped) {
+        EXPECT_EQ(after["ads"]["showing"], "");
+        EXPECT_EQ(after["ads"]["lastResult"], (json{{"placement", "video"}, {"result", "skipped"}}));
+        EXPECT_FALSE(after["audio"]["musicMuted"]);
+    } else {
+        EXPECT_EQ(after["ads"]["showing"], "video");
+        EXPECT_TRUE(after["audio"]["musicMuted"]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, AdsInterstitialBack,
+                         ::testing::Values(InterstitialBack{"beforeSkip", 1, false},
+                                           InterstitialBack{"skippable", 3.3, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---------------------------------------------------------------- no service
 
 TEST(AdsRun, WithNoServiceReadyNoAdButtonShowsAndNothingWaits) {

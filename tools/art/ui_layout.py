@@ -49,12 +49,17 @@ def plank(name, caption, pos, amin, comps, size=(440, 128)):
             "children": [{"name": "Label", "components": [stretch((-40, -20)), text(caption, 50, color=CREAM, wrap=False, bestFit=True, minSize=24), outline()]}]}
 
 def ad_plank(name, caption, pos, ad_type, icon, sound, size=(440, 128)):
-    """A plank that asks for a rewarded video: the offer's icon (with its film badge) and caption."""
+    """A plank that asks for a rewarded video: the offer's icon (with its film badge) and caption,
+    both kept inside the plank's metal rim."""
     w, h = size
+    rim = round(0.3 * h)  # the plank sprite's metal frame and a margin, scaled with the plank
+    icon_size = round(0.65 * h)
+    icon_x = -w / 2 + rim + icon_size / 2
+    left, right = icon_x + icon_size / 2 + 12, w / 2 - rim - 10
     return {"name": name, "components": [rt(pos, size), img("ui_button", ray=True), {"type": "Button"},
                                          {"type": "AdButton", "adType": ad_type, "offerSound": sound}],
-            "children": [{"name": "Icon", "components": [rt((-w / 2 + 24 + h * 0.4, 0), (h * 0.8, h * 0.8)), img(icon, preserveAspect=True)]},
-                         {"name": "Label", "components": [stretch((-h - 40, -20), (h / 2, 0)),
+            "children": [{"name": "Icon", "components": [rt((icon_x, 0), (icon_size, icon_size)), img(icon, preserveAspect=True)]},
+                         {"name": "Label", "components": [stretch((right - left - w, -rim), ((left + right) / 2, 0)),
                                                           text(caption, 50, color=CREAM, wrap=False, bestFit=True, minSize=24), outline()]}]}
 
 def round_icon(name, icon, pos, amin, comps, size=(120, 120)):
@@ -125,7 +130,7 @@ table_children = [
      "children": [{"name": "Icon", "components": [rt((-84, 0), (72, 72)), img("ui_icon_star", preserveAspect=True)]},
                   label("Label", "0", 52, (26, 0), (160, 90), color="#ffe7a0", wrap=False)]},
     plank("Close", "Close", (0, -200), (0.5, 0.5), [window_button(2, False)], (420, 110)),
-    {"name": "DoubleStar", "active": False, "components": [rt((480, -200), (440, 110))],
+    {"name": "DoubleStar", "active": False, "components": [rt((470, -200), (440, 110))],
      "children": [ad_plank("Button", "Double stars", (0, 0), 3, "ad_icon_double", "AdOfferDouble")]},
     {"template": "ChallengeResults", "name": "Challenges"},  # the strip under the table (challenge_layout.py)
 ]

@@ -56,6 +56,10 @@ public:
     virtual void Show(std::string_view placement) = 0;
     /// The placement of the video on screen; empty when none is.
     virtual std::string showing() const = 0;
+    /// The platform's back key while a video shows: the game under it never sees that press.
+    /// As a phone's video does: skip once its skip button shows, close once its close button
+    /// does, otherwise nothing.
+    virtual void Back() = 0;
     /// Once per frame with real time since start-up: readiness, the video's clock, callbacks.
     virtual void Update(double now) = 0;
 };

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/FloatChars.h"
+#include "platform/Input.h"
 #include "platform/ads/SimulatedAdService.h"
 
 namespace eng {
@@ -55,6 +56,13 @@ AdSystem::AdSystem(World& world) {
 AdSystem::~AdSystem() = default;
 
 void AdSystem::BeginFrame(World& world) {
+    // Before the frame's hooks read it: a video over the game owns the back key, as on a phone,
+    // so no window or pause under it closes or opens.
+    Input& input = world.input();
+    if (input.backPressed() && !service_->showing().empty()) {
+        input.ConsumeBack();
+        service_->Back();
+    }
     service_->Update(world.clock().realtimeSinceStartup());
 }
 

@@ -105,6 +105,14 @@ void SimulatedAdService::Close() {
     if (canClose()) End(AdResult::Finished);
 }
 
+void SimulatedAdService::Back() {
+    // Whichever button shows is what the back key means; before either, the video plays on.
+    if (canSkip())
+        Skip();
+    else if (canClose())
+        Close();
+}
+
 void SimulatedAdService::End(AdResult result) {
     const std::string name = video_->placement;
     if (card_) world_.Destroy(card_.get());

@@ -48,6 +48,7 @@ public:
     bool IsReady(std::string_view placement) const override;
     void Show(std::string_view placement) override;
     std::string showing() const override;
+    void Back() override;
     void Update(double now) override;
 
     SimulatedAdBehaviour& behaviour() { return behaviour_; }

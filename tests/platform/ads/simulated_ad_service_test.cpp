@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Component.h"
+#include "platform/Input.h"
+#include "platform/Object.h"
 #include "platform/World.h"
 #include "platform/ads/AdSystem.h"
 #include "platform/ads/SimulatedAdService.h"
@@ -143,6 +146,59 @@ INSTANTIATE_TEST_SUITE_P(
                       Ending{"rewarded_watched", kRewarded, false, false, 15.1, false, "finished"},
                       Ending{"rewarded_fails", kRewarded, false, true, 1.1, false, "failed"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What a phone's video does with the back key: whichever of its buttons shows, else nothing.
+struct BackCase {
+    const char* name;
+    const char* placement;
+    bool skippable;
+    double play;         // seconds before the back key
+    const char* result;  // nullptr: the video goes on
+};
+
+class SimulatedAdBack : public SimulatedAds, public ::testing::WithParamInterface<BackCase> {};
+
+// Reads the back key where the game's windows and pause do: in a frame's update.
+struct BackProbe : eng::Component {
+    int seen = 0;
+    void Update() override { seen += world().input().backPressed() ? 1 : 0; }
+};
+
+TEST_P(SimulatedAdBack, TheBackKeyIsTheVideosAndNeverReachesTheGameUnderIt) {
+    const BackCase& c = GetParam();
+    service->behaviour().skippable = c.skippable;
+    Init();
+    auto* probe = world.CreateObject("Probe")->AddComponent<BackProbe>();
+    Seconds(2.1);
+    world.input().QueueBack();
+    Seconds(kFrame);
+    EXPECT_EQ(probe->seen, 1) << "with no video the back key is the game's";
+    service->Show(c.placement);
+    Seconds(c.play);
+    rec.Take();
+    world.input().QueueBack();
+    Seconds(kFrame);
+    EXPECT_EQ(probe->seen, 1) << "the game under the video saw the back key";
+    Seconds(kFrame);
+    Calls calls = rec.Take();
+    if (!c.result) {
+        EXPECT_TRUE(calls.empty());
+        EXPECT_EQ(service->showing(), c.placement);
+        return;
+    }
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), std::string("finish ") + c.placement + " " + c.result);
+    EXPECT_EQ(service->showing(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SimulatedAdBack,
+                         ::testing::Values(BackCase{"interstitial_before_skip", kVideo, false, 2.5, nullptr},
+                                           BackCase{"interstitial_skippable", kVideo, false, 3.1, "skipped"},
+                                           BackCase{"interstitial_ended", kVideo, false, 8.1, "finished"},
+                                           BackCase{"rewarded_playing", kRewarded, false, 14.5, nullptr},
+                                           BackCase{"rewarded_skippable", kRewarded, true, 3.1, "skipped"},
+                                           BackCase{"rewarded_ended", kRewarded, false, 15.1, "finished"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimulatedAds, TheDriversSettingsChangeTheService) {
     for (auto [name, value] :
