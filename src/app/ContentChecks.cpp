@@ -1,10 +1,13 @@
 #include "app/ContentChecks.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -28,6 +31,10 @@ namespace {
 // The launch check's remembered pass, in the cache folder.
 constexpr const char* kCheckFile = "content.check";
 constexpr const char* kCheckMagic = "BBCHECK1";
+// Which content key the files' sizes and change times last stood for, so that an unchanged
+// folder is not read through at every launch.
+constexpr const char* kStatFile = "content.stat";
+constexpr const char* kStatMagic = "BBSTAT1";
 constexpr std::size_t kRememberedPasses = 8;
 constexpr std::size_t kMaxCheckFile = 4096;
 constexpr std::size_t kMaxContentFile = std::size_t{64} << 20;  // far beyond any file we ship
@@ -128,17 +135,53 @@ ContentReport CheckContentQuickly(const std::filesystem::path& content) {
     return CheckContent(world, false);
 }
 
-std::string ContentKey(const fs::path& content) {
-    const std::string& build = eng::ProgramBuildId();
-    if (build.empty()) return {};
+namespace {
+// Files under `content`, relative to it with '/' between folders, sorted; nullopt on an error.
+std::optional<std::vector<std::string>> ContentFiles(const fs::path& content) {
     std::error_code ec;
-    std::vector<std::string> files;  // relative to content, '/' between folders
+    std::vector<std::string> files;
     const std::size_t rootLength = content.string().size() + 1;
     for (auto it = fs::recursive_directory_iterator(content, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         if (it->is_regular_file(ec)) files.push_back(it->path().generic_string().substr(rootLength));
-    if (ec) return {};
+    if (ec) return std::nullopt;
     std::sort(files.begin(), files.end());
+    return files;
+}
+}  // namespace
+
+std::string ContentStatKey(const fs::path& content, std::int64_t settleSeconds) {
+    const std::string& build = eng::ProgramBuildId();
+    if (build.empty()) return {};
+    auto files = ContentFiles(content);
+    if (!files) return {};
+    // The change time moves on every write and cannot be set back by hand, unlike the
+    // modification time; the inode tells a file replaced by another apart.
+    struct timespec now {};
+    if (clock_gettime(CLOCK_REALTIME, &now) != 0) return {};
+    std::string key = "build " + build;
+    for (const std::string& name : *files) {
+        struct stat st {};
+        if (::stat((content / name).c_str(), &st) != 0) return {};
+        // A file written within the same clock tick as this look could change again without
+        // its times moving: such a folder is read through until it has settled.
+        if (st.st_ctim.tv_sec + settleSeconds > now.tv_sec || st.st_mtim.tv_sec + settleSeconds > now.tv_sec)
+            return {};
+        key += "|" + name + " " + std::to_string(st.st_size) + " " + std::to_string(st.st_ino) + " " +
+               std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + " " +
+               std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec);
+    }
+    char hex[20];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(std::hash<std::string>{}(key)));
+    return std::string(hex) + " " + std::to_string(key.size());
+}
+
+std::string ContentKey(const fs::path& content) {
+    const std::string& build = eng::ProgramBuildId();
+    if (build.empty()) return {};
+    auto listed = ContentFiles(content);
+    if (!listed) return {};
+    const std::vector<std::string>& files = *listed;
     // Names and bytes of every file, folded in order; an edit that keeps the 64-bit hash of
     // both halves is as good as impossible by accident.
     std::uint64_t a = 0x9e3779b97f4a7c15u, b = 0xc2b2ae3d27d4eb4fu;
@@ -160,8 +203,28 @@ std::string ContentKey(const fs::path& content) {
 }
 
 ContentReport CheckContentAtLaunch(const fs::path& content, const fs::path& cacheFolder) {
-    const std::string key = cacheFolder.empty() ? std::string() : ContentKey(content);
     eng::Storage cache(cacheFolder);
+    // The key from the files' times when they have not moved since it was hashed; the file is
+    // only a shortcut, so one that does not read as ours is passed over quietly.
+    const std::string statKey = cacheFolder.empty() ? std::string() : ContentStatKey(content);
+    std::string key, statFile;
+    if (!statKey.empty())
+        if (auto old = cache.Read(kStatFile, kMaxCheckFile, nullptr)) {
+            statFile.assign(old->begin(), old->end());
+            const std::string head = std::string(kStatMagic) + "\n" + statKey + "\n";
+            if (statFile.starts_with(head) && statFile.ends_with("\n"))
+                key = statFile.substr(head.size(), statFile.size() - head.size() - 1);
+        }
+    if (key.empty() && !cacheFolder.empty()) key = ContentKey(content);
+    const std::string statText =
+        statKey.empty() ? std::string() : std::string(kStatMagic) + "\n" + statKey + "\n" + key + "\n";
+    auto rememberStat = [&] {
+        if (statText.empty() || key.empty() || statText == statFile) return;
+        std::string why;
+        if (!cache.WriteAtomic(kStatFile, std::vector<std::uint8_t>(statText.begin(), statText.end()), &why,
+                               false))
+            eng::Log::Warn("content check: cannot remember the files' times (", why, ")");
+    };
     // The magic line, then one line per remembered pass, the latest first: builds and content
     // folders that share the cache folder do not push each other out.
     std::vector<std::string> passes;
@@ -174,9 +237,10 @@ ContentReport CheckContentAtLaunch(const fs::path& content, const fs::path& cach
                                " is damaged; checking the content again");
             } else {
                 while (std::getline(in, line))
-                    if (line == key)
+                    if (line == key) {
+                        rememberStat();
                         return {};
-                    else if (!line.empty())
+                    } else if (!line.empty())
                         passes.push_back(line);
             }
         }
@@ -190,6 +254,8 @@ ContentReport CheckContentAtLaunch(const fs::path& content, const fs::path& cach
         std::string why;
         if (!cache.WriteAtomic(kCheckFile, std::vector<std::uint8_t>(text.begin(), text.end()), &why, false))
             eng::Log::Warn("content check: cannot remember the result (", why, ")");
+        else
+            rememberStat();
     }
     return report;
 }

@@ -2,6 +2,7 @@
 // The content check that the game runs at launch and scene-check runs in full: every scene of the
 // build list and every template loaded as the game would load them, plus (in full) checks of what
 // loading cannot see (art that will draw wrong or not at all).
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ ContentReport CheckContentQuickly(const std::filesystem::path& content);
 /// What the launch check's verdict depends on: the program's build and every file under
 /// `content`, names and bytes. Empty when the program cannot be told apart from another build.
 std::string ContentKey(const std::filesystem::path& content);
+/// A cheap stand-in for ContentKey: the build and every file's name, size, inode and times. Empty
+/// while any file changed less than `settleSeconds` ago (a write in the same clock tick would
+/// leave its times as they were), or when the program cannot be told apart from another build.
+std::string ContentStatKey(const std::filesystem::path& content, std::int64_t settleSeconds = 2);
 /// CheckContentQuickly, unless `cacheFolder` remembers a pass for this ContentKey. A pass is
 /// remembered there (the last few, for builds and content folders side by side); errors never
 /// are, so broken content is reported at every launch. No pass for this key means a quiet check

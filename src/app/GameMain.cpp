@@ -157,8 +157,10 @@ std::unique_ptr<eng::World> MakeGameWorld(GameOptions& options, const char* argv
                         report.errors.size() == 1 ? " error" : " errors", "; not starting");
         return nullptr;
     }
-    // The check read and drew every picture: play reads each when it is first shown.
+    // The check read and drew every picture: play reads each when it is first shown. It built
+    // every template too, so each is built when first copied rather than all as the scene loads.
     eng::Sprite::RegisterKind(world->resources(), true);
+    world->resources().SetTemplatesBuiltOnUse(true);
     fs::path data =
         options.dataDir.empty() ? eng::Storage::DefaultFolder("bastion-brawl") : fs::path(options.dataDir);
     world->SetStorage(std::make_unique<eng::Storage>(data));

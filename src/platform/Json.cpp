@@ -1,5 +1,6 @@
 #include "platform/Json.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -30,17 +31,27 @@ public:
     bool start_object(std::size_t n) { return Open(false) && Base::start_object(n); }
     bool start_array(std::size_t n) { return Open(true) && Base::start_array(n); }
     bool end_object() {
-        open_.pop_back();
+        --depth_;
         return Base::end_object();
     }
     bool end_array() {
-        open_.pop_back();
+        --depth_;
         return Base::end_array();
     }
     bool key(string_t& k) {
-        Level& l = open_.back();
-        l.key = k;
-        if (!l.keys.insert(k).second)
+        Level& l = open_[depth_ - 1];
+        // Most objects hold a handful of keys: a look along them beats a tree of copies, and a
+        // large one (a save file's) gets the tree, so no file makes this quadratic.
+        constexpr std::size_t kLookAlong = 32;
+        bool twice = false;
+        if (l.keys.size() < kLookAlong) {
+            twice = std::find(l.keys.begin(), l.keys.end(), k) != l.keys.end();
+        } else {
+            if (l.many.empty()) l.many.insert(l.keys.begin(), l.keys.end());
+            twice = !l.many.insert(k).second;
+        }
+        l.keys.push_back(k);  // before the path is told, which ends with it
+        if (twice)
             return Fail(Path() + ": the key " + nlohmann::json(k).dump() + " comes twice in one object");
         return Base::key(k);
     }
@@ -61,27 +72,39 @@ public:
 private:
     struct Level {
         bool array = false;
-        std::size_t count = 0;  // elements begun so far (arrays)
-        std::string key;        // the latest key (objects)
-        std::set<std::string> keys;
+        std::size_t count = 0;          // elements begun so far (arrays)
+        std::vector<std::string> keys;  // in order, the latest last (objects)
+        std::set<std::string> many;     // the same, once there are many
     };
     const std::string& text_;
+    // Levels are kept when closed, so a sibling reuses their room instead of allocating anew.
     std::vector<Level> open_;
+    std::size_t depth_ = 0;
 
     std::string Path() const {
         std::string p;
-        for (const Level& l : open_) p += "/" + (l.array ? std::to_string(l.count - 1) : l.key);
+        for (std::size_t i = 0; i < depth_; ++i) {
+            const Level& l = open_[i];
+            p += "/" + (l.array          ? std::to_string(l.count - 1)
+                        : l.keys.empty() ? std::string()
+                                         : l.keys.back());
+        }
         return p;
     }
     bool Element() {
-        if (!open_.empty() && open_.back().array) ++open_.back().count;
+        if (depth_ > 0 && open_[depth_ - 1].array) ++open_[depth_ - 1].count;
         return true;
     }
     bool Open(bool array) {
         Element();
-        if (open_.size() >= kMaxJsonDepth)
+        if (depth_ >= kMaxJsonDepth)
             return Fail(Path() + ": nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
-        open_.push_back({array, 0, {}, {}});
+        if (depth_ == open_.size()) open_.emplace_back();
+        Level& l = open_[depth_++];
+        l.array = array;
+        l.count = 0;
+        l.keys.clear();
+        l.many.clear();
         return true;
     }
     bool Fail(std::string what) {

@@ -64,6 +64,10 @@ public:
     /// the user's cache folder unless set otherwise; empty: nowhere.
     const std::filesystem::path& cacheFolder() const { return cacheFolder_; }
     void SetCacheFolder(std::filesystem::path folder) { cacheFolder_ = std::move(folder); }
+    /// Templates named in settings are built when first copied instead of while the scene
+    /// loads: for content that a full check has passed, so that no error waits for play.
+    bool templatesBuiltOnUse() const { return templatesBuiltOnUse_; }
+    void SetTemplatesBuiltOnUse(bool onUse) { templatesBuiltOnUse_ = onUse; }
     /// Problems found while indexing (two files with one name).
     const std::vector<std::string>& indexProblems() const { return indexProblems_; }
 
@@ -91,6 +95,7 @@ private:
     std::map<std::type_index, Kind> kinds_;
     std::vector<std::string> indexProblems_;
     std::filesystem::path cacheFolder_;
+    bool templatesBuiltOnUse_ = false;
 };
 
 template <class T>

@@ -108,6 +108,7 @@ const Object* Template::Prototype() const {
 }
 
 void AssetReadHook<Template>::Loaded(const Template& t, SettingsVisitor& s) {
+    if (t.resources().templatesBuiltOnUse()) return;
     std::vector<LoadError> errs;
     if (!t.Build(&errs)) {
         if (errs.empty()) s.Fail("template '" + t.name() + "' has errors");

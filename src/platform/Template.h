@@ -24,6 +24,7 @@ public:
 
     const std::string& name() const { return name_; }
     const std::filesystem::path& file() const { return file_; }
+    Resources& resources() const { return resources_; }
 
     /// The full object entry with "extends" applied; nullptr if that failed (see errors()).
     const nlohmann::json* Entry() const;
@@ -48,7 +49,8 @@ private:
     mutable bool logged_ = false;
 };
 
-/// A template named in a setting is built while the scene loads, so its errors surface there.
+/// A template named in a setting is built while the scene loads, so its errors surface there
+/// (unless its resources build templates on use).
 template <>
 struct AssetReadHook<Template> {
     static void Loaded(const Template& t, SettingsVisitor& s);

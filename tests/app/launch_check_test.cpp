@@ -3,10 +3,13 @@
 // result that is damaged is said and checked again; one for other content is passed over quietly.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -118,6 +121,46 @@ TEST(LaunchCheck, ARememberedResultThatDoesNotFitMeansACheckAndADamagedOneIsSaid
         EXPECT_EQ(now.starts_with(good), true) << "our pass comes first:\n" << now;
         EXPECT_EQ(now.find(otherPass) != std::string::npos, c.keepsOther) << now;
         EXPECT_FALSE(RunLaunchCheck(content.root(), cache.root()).checked) << "remembered again";
+    }
+}
+
+// The shortcut past hashing: the files' times stand for their bytes, but only once no write can
+// share a clock tick with the look, and an edit whose modification time is put back still shows.
+TEST(LaunchCheck, TheFilesTimesStandForTheirBytesOnlyOnceSettled) {
+    ContentFolder content(ContentFolder::Start::CopyOfShipped);
+    EXPECT_EQ(ContentStatKey(content.root()), "") << "just written: not settled";
+    const std::string settled = ContentStatKey(content.root(), 0);
+    ASSERT_FALSE(settled.empty());
+    EXPECT_EQ(ContentStatKey(content.root(), 0), settled);
+
+    const std::string rel = "templates/effects/FireAbility.json";
+    const fs::path file = content.root() / rel;
+    const std::string intact = Slurp(file);
+    const auto when = fs::last_write_time(file);
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+    };
+    const Case cases[] = {
+        {"one byte changed, same size, modification time put back",
+         [&] {
+             std::string flipped = intact;
+             flipped[flipped.find("\"name\"")] = ' ';
+             content.Write(rel, flipped);
+             fs::last_write_time(file, when);
+         }},
+        {"put back as it was", [&] { content.Write(rel, intact); }},
+        {"a file more", [&] { content.Write("templates/effects/Spare.json", "{}"); }},
+    };
+    std::string before = settled;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // past the file times' clock tick
+        c.edit();
+        const std::string after = ContentStatKey(content.root(), 0);
+        EXPECT_NE(after, before);
+        EXPECT_NE(after, settled);
+        before = after;
     }
 }
 

@@ -169,6 +169,31 @@ INSTANTIATE_TEST_SUITE_P(
                 {"/objects/0/layer", "0..31"}}),
     testsupport::ByName());
 
+// Content that a full check has passed builds each template when first copied: the scene loads
+// without building what it names, and the first copy builds it whole.
+TEST_F(Content, TemplatesBuiltOnUseWaitForTheirFirstCopy) {
+    Write("scenes/main.json",
+          R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "spawn": "t"}]},
+                                             {"name": "B", "components": [{"type": "DataProbe", "spawn": "broken"}]}]})");
+    Write("templates/t.json", R"({"components": [{"type": "DataProbe", "speed": 3, "spawn": "t"}]})");
+    Write("templates/broken.json", R"({"components": [{"type": "DataProbe", "speed": true}]})");
+    auto w = MakeWorld();
+    w->resources().SetTemplatesBuiltOnUse(true);
+    EXPECT_EQ(Errors(*w), "") << "nothing named was built while the scene loaded";
+    const Template* broken = w->resources().Get<Template>("broken");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_TRUE(broken->errors().empty());
+
+    const Template* t = w->resources().Get<Template>("t");
+    ASSERT_NE(t, nullptr);
+    Object* copy = w->Instantiate(*t);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->GetComponent<DataProbe>(), nullptr);
+    EXPECT_EQ(copy->GetComponent<DataProbe>()->speed, 3);
+    EXPECT_EQ(w->Instantiate(*broken), nullptr);
+    EXPECT_FALSE(broken->errors().empty());
+}
+
 TEST_F(Content, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     Write("scenes/build.json", R"({"scenes": ["first", "second"]})");
     Write("scenes/first.json", R"({"objects": [{"name": "Old"}]})");
@@ -202,6 +227,42 @@ TEST(Json, ParseErrorsGiveLineAndColumn) {
     EXPECT_NE(error.find("line 3"), std::string::npos) << error;
     EXPECT_TRUE(ParseJson("{\"a\": [1, 2]}", j, error));
     EXPECT_EQ(j["a"][1], 2);
+}
+
+// A key twice in one object is refused with its path, however large the object; the same key in
+// sibling or nested objects is fine.
+TEST(Json, AKeyTwiceInOneObjectIsRefusedWithItsPath) {
+    auto wide = [](int keys, const std::string& extra) {
+        std::string text = "{\"list\": [{}, {";
+        for (int i = 0; i < keys; ++i) text += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+        return text + extra + "}]}";
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* error;  // nullptr: parses
+    };
+    const Case cases[] = {
+        {"twice in a small object", R"({"a": {"b": 1, "c": 2, "b": 3}})", "/a/b: the key \"b\" comes twice"},
+        {"in siblings and nested",
+         R"({"a": {"b": 1}, "c": {"b": 2, "d": {"b": 3}}, "e": [{"b": 4}, {"b": 5}]})", nullptr},
+        {"the first of a wide object again", wide(100, "\"k0\": 1"),
+         "/list/1/k0: the key \"k0\" comes twice"},
+        {"the last of a wide object again", wide(100, "\"k99\": 1"),
+         "/list/1/k99: the key \"k99\" comes twice"},
+        {"a wide object, each key once", wide(100, "\"last\": 1"), nullptr},
+        {"wide objects side by side", "[" + wide(40, "\"z\": 0") + ", " + wide(40, "\"z\": 0") + "]",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nlohmann::json j;
+        std::string error;
+        EXPECT_EQ(ParseJson(c.text, j, error), c.error == nullptr) << error;
+        if (c.error) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
 }
 
 }  // namespace
