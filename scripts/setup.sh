@@ -3,24 +3,14 @@
 # builds one CMake preset. Usage: scripts/setup.sh PRESET [extra packages...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/packages.sh
 
 preset=$1
 shift
 packages=(cmake ninja-build g++ ccache pkg-config libbox2d-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
           libopenal-dev nlohmann-json3-dev libexpat1-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core "$@")
 
-missing=()
-for p in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
-  [ "$status" = installed ] || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+install_missing "${packages[@]}"
 
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 if [ ! -f "build/$preset/build.ninja" ]; then

@@ -7,22 +7,12 @@
 # Usage: scripts/web-deps.sh   (BB_WEB_DEPS overrides the cache folder)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/packages.sh
 
 cache=${BB_WEB_DEPS:-$HOME/.cache/bastion-brawl-web-deps}
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
 
 packages=(emscripten dpkg-dev cmake ninja-build nlohmann-json3-dev fonts-dejavu-core)
-missing=()
-for p in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
-  [ "$status" = installed ] || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing: ${missing[*]}"
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+install_missing "${packages[@]}"
 
 # Source package -> a binary package built from it, whose candidate version names the source.
 declare -A binary=([libsdl2]=libsdl2-dev [box2d]=libbox2d-dev [libsdl2-image]=libsdl2-image-dev
