@@ -206,7 +206,7 @@ bool Enemy_stealth::InsidePlatform() {
     for (float dy = -(size.y / 2 - r); dy <= size.y / 2 - r + 1e-3f; dy += r)
         for (eng::Collider* c :
              physics.OverlapCircleAll({centre.x, centre.y + dy}, r, eng::kAllLayers, false))
-            if (c->object().CompareTag("Platform")) return true;
+            if (c->CompareTagOrBody("Platform")) return true;
     return false;
 }
 
